@@ -1,0 +1,11 @@
+# Writes OUT: a C++ file holding the banner and icon files as byte arrays.
+function(embed var path out_var)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  set(${out_var} "extern const unsigned char ${var}[] = {${bytes}};\nextern const unsigned long ${var}Size = ${size};\n" PARENT_SCOPE)
+endfunction()
+embed(kBannerJpeg ${BANNER} banner)
+embed(kWindowIcon ${ICON} icon)
+file(WRITE ${OUT} "// Generated from assets/ at build time.\n#include \"platform/assets.h\"\nnamespace lorvane {\n${banner}${icon}}\n")

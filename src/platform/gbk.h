@@ -1,0 +1,18 @@
+// GBK <-> Unicode at the edges of the program: widgets show Unicode, the workbook stores UTF-16.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lorvane {
+
+// Invalid or unmappable input is replaced (U+FFFD one way, '?' the other) and conversion
+// goes on; neither function fails.
+std::string GbkToUtf8(std::string_view gbk);
+std::u16string GbkToUtf16(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+
+// A GBK constant from its UTF-8 spelling in the source: Gbk("系数").
+inline std::string Gbk(std::string_view utf8) { return Utf8ToGbk(utf8); }
+
+}  // namespace lorvane

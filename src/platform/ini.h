@@ -1,0 +1,29 @@
+// INI profile functions over GBK files, with the Windows profile functions' behaviour.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lorvane {
+
+// The value of key in section, or `fallback` when the file, the section or the key is missing.
+// Leading bytes 1..32 of file, section and key are skipped; when one of them is then empty the
+// result is the fallback and nothing is read. At most 10239 bytes of a value come back, cut on
+// a character boundary.
+std::string ReadIniItem(const std::string& file, std::string_view section,
+                        std::string_view key, std::string_view fallback = {});
+
+// Sets key in section to value, creating the key, the section and (in an existing directory)
+// the file when missing; every other byte of the file is kept. The file is replaced atomically.
+// False when the directory is missing, the file is read-only or a directory stands at its path.
+bool WriteIniItem(const std::string& file, std::string_view section, std::string_view key,
+                  std::string_view value);
+
+// The buffer-level halves of the two functions above, for any GBK INI text.
+// IniLookup returns false when the section or the key is missing.
+bool IniLookup(std::string_view buffer, std::string_view section, std::string_view key,
+               std::string* value);
+std::string IniUpdate(std::string_view buffer, std::string_view section, std::string_view key,
+                      std::string_view value);
+
+}  // namespace lorvane

@@ -1,0 +1,49 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/files.h"
+
+namespace lorvane::testing {
+
+ScratchDirectory::ScratchDirectory(bool as_program_directory)
+    : as_program_directory_(as_program_directory) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+  if (as_program_directory_) SetProgramDirectoryForTesting(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  if (as_program_directory_) SetProgramDirectoryForTesting("");
+  std::error_code ignored;
+  // Restore write permission where a test took it away, so everything can be removed.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+}  // namespace lorvane::testing
