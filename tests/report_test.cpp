@@ -65,11 +65,15 @@ TEST_F(ReportTest, DefaultCoefficientsGiveTheExpectedRows) {
 TEST_F(ReportTest, NegativeTotalGivesNegativeZeros) {
   Compute(-1);
   for (size_t i = 0; i < kReportFigureCount; ++i) {
-    if (row_[i] == 0) EXPECT_TRUE(std::signbit(row_[i])) << "figure R" << i + 1;
+    if (row_[i] == 0) {
+      EXPECT_TRUE(std::signbit(row_[i])) << "figure R" << i + 1;
+    }
   }
   Compute(1);
   for (size_t i = 0; i < kReportFigureCount; ++i) {
-    if (row_[i] == 0) EXPECT_FALSE(std::signbit(row_[i])) << "figure R" << i + 1;
+    if (row_[i] == 0) {
+      EXPECT_FALSE(std::signbit(row_[i])) << "figure R" << i + 1;
+    }
   }
 }
 

@@ -1,0 +1,59 @@
+#include "bench_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "platform/files.h"
+#include "report/coefficients.h"
+
+namespace lorvane::bench {
+
+std::string PrepareProgramDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  SetProgramDirectoryForTesting(pattern);
+  WriteDefaultSetIniIfMissing();
+  return pattern;
+}
+
+void NineReads(const std::string& path) {
+  char buffer[512];
+  for (int i = 0; i < 9; ++i) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    benchmark::DoNotOptimize(n);
+    close(fd);
+  }
+}
+
+namespace {
+double MeanSeconds(const std::function<void()>& work, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  for (int i = 0; i < 3; ++i) work();  // warm up
+  const auto start = Clock::now();
+  long runs = 0;
+  while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
+    work();
+    ++runs;
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(runs);
+}
+}  // namespace
+
+double PrintRatio(const char* label, const std::function<void()>& work,
+                  const std::function<void()>& floor, double seconds) {
+  const double work_mean = MeanSeconds(work, seconds);
+  const double floor_mean = MeanSeconds(floor, seconds);
+  const double ratio = work_mean / floor_mean;
+  std::printf("%s: %.2f us against a floor of %.2f us: ratio %.2f\n", label, work_mean * 1e6,
+              floor_mean * 1e6, ratio);
+  return ratio;
+}
+
+}  // namespace lorvane::bench

@@ -1,0 +1,23 @@
+// Shared by the benchmarks: a program directory holding the default Set.ini, the floor of
+// nine plain reads of that file, and the ratio printed against a floor.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace lorvane::bench {
+
+// Points the program directory at a fresh directory with Data/Set.ini holding the defaults.
+std::string PrepareProgramDirectory();
+
+// Nine open/read/close of the file, as plain POSIX calls.
+void NineReads(const std::string& path);
+
+// Runs `work` and `floor` repeatedly for about `seconds` each and prints the ratio of their
+// mean times under `label`; returns the ratio.
+double PrintRatio(const char* label, const std::function<void()>& work,
+                  const std::function<void()>& floor, double seconds = 1.0);
+
+}  // namespace lorvane::bench

@@ -1,0 +1,36 @@
+// The Workbook stream: the globals substream (fonts, formats, sheet list, shared strings)
+// followed by one worksheet substream per sheet. Every cell is a text cell.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lorvane::xls {
+
+// BIFF8 sheet limits.
+inline constexpr int kMaxRows = 65536;
+inline constexpr int kMaxColumns = 256;
+inline constexpr size_t kMaxSheetNameLength = 31;
+
+// (row, column), both from 0 -> text. The map's order is the row-major order cells are
+// written in.
+using XlsCells = std::map<std::pair<uint16_t, uint16_t>, std::u16string>;
+
+struct XlsSheet {
+  // Empty: "Sheet<n>", n being the sheet's place from 1, as Excel names new sheets.
+  std::u16string name;
+  XlsCells cells;
+};
+
+// Identical texts share one string table entry; an empty text is written as a cell too.
+// The first sheet is the one selected when the file opens.
+// Throws std::invalid_argument for no sheets, a column beyond kMaxColumns, or a sheet name
+// Excel refuses (empty after defaulting, over 31 characters, any of : \ / ? * [ ], an
+// apostrophe at either end, or two names equal regardless of ASCII case), and
+// std::length_error for a text over Excel's cell limit.
+std::string BuildWorkbookStream(const std::vector<XlsSheet>& sheets);
+
+}  // namespace lorvane::xls

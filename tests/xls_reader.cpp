@@ -1,0 +1,109 @@
+#include "xls_reader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/gbk.h"
+
+namespace lorvane::testing {
+namespace {
+
+// read_xls.py writes every code unit outside printable ASCII as \uXXXX.
+std::string Unescape(const std::string& escaped) {
+  std::u16string units;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] == '\\' && i + 5 < escaped.size() && escaped[i + 1] == 'u') {
+      units.push_back(static_cast<char16_t>(std::stoul(escaped.substr(i + 2, 4), nullptr, 16)));
+      i += 5;
+    } else {
+      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(escaped[i])));
+    }
+  }
+  std::string utf8;
+  for (size_t i = 0; i < units.size(); ++i) {
+    uint32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size()) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    if (cp < 0x80) {
+      utf8 += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (cp >> 6));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (cp >> 12));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (cp >> 18));
+      utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+}  // namespace
+
+std::string XlsSheet::Cell(int row, int column) const {
+  auto it = cells.find({row, column});
+  return it == cells.end() ? std::string() : it->second.value;
+}
+
+bool XlsSheet::AllText() const {
+  for (const auto& [position, cell] : cells) {
+    if (cell.type != "text") return false;
+  }
+  return true;
+}
+
+XlsContents ReadXls(const std::string& path) {
+  XlsContents contents;
+  const std::string command =
+      "/usr/bin/python3 '" LORVANE_SOURCE_DIR "/tests/read_xls.py' '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    contents.error = "cannot run the reader";
+    return contents;
+  }
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = pclose(pipe);
+  if (status != 0) {
+    contents.error = "reader failed: " + output;
+    return contents;
+  }
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "sheet") {
+      XlsSheet sheet;
+      std::string name;
+      words >> name >> sheet.rows >> sheet.columns;
+      sheet.name = Unescape(name);
+      contents.sheets.push_back(sheet);
+    } else if (kind == "cell" && !contents.sheets.empty()) {
+      int row = 0, column = 0;
+      XlsCell cell;
+      words >> row >> column >> cell.type;
+      std::string rest;
+      std::getline(words, rest);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      cell.value = Unescape(rest);
+      contents.sheets.back().cells[{row, column}] = cell;
+    } else {
+      contents.error += line + "\n";
+    }
+  }
+  contents.ok = contents.error.empty();
+  return contents;
+}
+
+}  // namespace lorvane::testing
