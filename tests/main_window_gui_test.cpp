@@ -1,0 +1,338 @@
+// MainWindow: start-up, the total box, generation, the period spinners and the keyboard.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/gbk.h"
+#include "platform/message_box.h"
+#include "platform/widgets/application.h"
+#include "settings/coefficient_window.h"
+#include "test_support.h"
+
+namespace lorvane {
+namespace {
+
+struct Message {
+  std::string content, caption;
+  int flags;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetClockForTesting([] { return DateTime{2023, 6, 15, 10, 0, 0}; });
+    InstallMessageBoxHandler([this](const std::string& content, int flags, const std::string& caption) {
+      messages_.push_back({content, caption, flags});
+      return 1;
+    });
+  }
+  void TearDown() override {
+    if (window_) window_->close();
+    if (CoefficientWindow* coefficients = OpenedCoefficientWindow()) coefficients->close();
+    QApplication::processEvents();
+    SetClockForTesting(nullptr);
+    InstallWidgetServices();  // the real message box again
+  }
+
+  MainWindow& Open() {
+    window_ = LoadMainWindow(state_);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+    // The layout task's last step sizes the last title column.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->report_grid().ColumnWidth(14) == 93; }));
+    return *window_;
+  }
+
+  QLineEdit* TotalEditor() { return qobject_cast<QLineEdit*>(window_->total_box()->Editor()); }
+
+  // Types into the total box, then clicks the generate button as a user would.
+  void TypeAndGenerate(const char* keys) {
+    QLineEdit* editor = TotalEditor();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, keys);
+    QTest::mouseClick(window_->generate_button(), Qt::LeftButton);
+  }
+
+  std::vector<std::string> Row(int32_t row) {
+    std::vector<std::string> texts;
+    for (int32_t c = 0; c < window_->report_grid().ColumnCount(); ++c) {
+      texts.push_back(GbkToUtf8(window_->report_grid().GetCellData(row, c)));
+    }
+    return texts;
+  }
+
+  void SpinYear(int times, bool up) { Spin(window_->year_spin(), times, up); }
+  void SpinMonth(int times, bool up) { Spin(window_->month_spin(), times, up); }
+  static void Spin(QWidget* spin, int times, bool up) {
+    for (int i = 0; i < times; ++i) {
+      QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(10, up ? 4 : 16));
+    }
+  }
+
+  testing::ScratchDirectory program_;
+  ProgramState state_;
+  QPointer<MainWindow> window_;
+  std::vector<Message> messages_;
+};
+
+TEST_F(MainWindowTest, PeriodIsThePreviousCalendarMonth) {
+  struct Case {
+    DateTime now;
+    const char* year;
+    const char* month;
+  };
+  const Case cases[] = {
+      {{2024, 3, 15}, "2024", "2"},
+      {{2024, 12, 1}, "2024", "11"},
+      {{2024, 1, 31}, "2023", "12"},
+  };
+  for (const Case& c : cases) {
+    SetClockForTesting([&] { return c.now; });
+    MainWindow& window = Open();
+    EXPECT_EQ(window.year_box()->Text(), c.year);
+    EXPECT_EQ(window.month_box()->Text(), c.month);
+    window.close();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(MainWindowTest, StartUpWritesTheDefaultFileAndLaysOutTheGrid) {
+  MainWindow& window = Open();
+  EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
+  EXPECT_EQ(state_.coefficients[kSameCityVolume], 0.29);
+  EXPECT_EQ(state_.coefficients[kInterCityECommerce], 0.38);
+  EGrid& grid = window.report_grid();
+  EXPECT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(Row(0)[0], "序列");
+  EXPECT_EQ(Row(0)[14], "电商异地(件)");
+  EXPECT_EQ(Row(1)[0], "1");
+  EXPECT_EQ(grid.ColumnWidth(9), 124);
+  EXPECT_TRUE(messages_.empty());
+
+  // A reviewer looks at this picture; it is not compared.
+  window.grab().save(QString(LORVANE_BINARY_DIR) + "/main_window.png");
+}
+
+TEST_F(MainWindowTest, UnwritableProgramDirectoryGivesZerosSilently) {
+  SetProgramDirectoryForTesting("/proc/self");
+  Open();
+  for (double value : state_.coefficients.values) EXPECT_EQ(value, 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseBox) {
+  MainWindow& window = Open();
+  EXPECT_EQ(window.size(), QSize(743, 303));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Lorvane");
+  EXPECT_FALSE(window.year_box()->isEnabled());
+  EXPECT_FALSE(window.month_box()->isEnabled());
+}
+
+TEST_F(MainWindowTest, TotalBoxTakesDigitsAndMinusOnly) {
+  Open();
+  QLineEdit* editor = TotalEditor();
+  editor->setFocus();
+  QTest::keyClicks(editor, "1a.+ 2-3");
+  EXPECT_EQ(window_->total_box()->Text(), "12-3");
+}
+
+TEST_F(MainWindowTest, TotalBoxRewritesItselfWhenTheFocusLeaves) {
+  Open();
+  const std::pair<const char*, const char*> cases[] = {
+      {"007", "7"}, {"0", ""}, {"-0", ""}, {"-", ""}, {"--5", ""}, {"12-3", "12"}, {"-5", "-5"},
+      {"99999999999999999999", "9223372036854775807"},
+  };
+  QLineEdit* editor = TotalEditor();
+  for (const auto& [typed, left] : cases) {
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, typed);
+    window_->export_button()->setFocus();
+    EXPECT_EQ(window_->total_box()->Text(), left) << typed;
+  }
+  // A pasted text is not filtered while pasted, and rewritten once the focus leaves.
+  editor->setFocus();
+  editor->setText("  42kg");
+  window_->export_button()->setFocus();
+  EXPECT_EQ(window_->total_box()->Text(), "42");
+}
+
+TEST_F(MainWindowTest, GenerateFillsRowOne) {
+  Open();
+  // Step the period to 2023年5月 (the clock says June 2023).
+  TypeAndGenerate("10000");
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2023年5月", "10000", "2900", "783", "7100",
+                                              "1562", "7.28", "1.6", "0.39", "5.68", "1.25",
+                                              "3771", "1073", "2698"}));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Row(0)[1], "统计月份");
+
+  TypeAndGenerate("-100");
+  EXPECT_EQ(Row(1)[2], "-100");
+  EXPECT_EQ(Row(1)[3], "-29");
+  TypeAndGenerate("2147483647");
+  EXPECT_EQ(Row(1)[2], "2147483647");
+  EXPECT_EQ(Row(1)[14], "579391088");
+}
+
+TEST_F(MainWindowTest, EmptyTotalShowsTheMessageAndChangesNothing) {
+  Open();
+  TypeAndGenerate("12345");
+  const std::vector<std::string> before = Row(1);
+  const ReportRow row_before = state_.report_row;
+  std::remove(SetIniPath().c_str());  // a read would now give zeros
+  TypeAndGenerate("0");  // becomes empty when the focus moves to the button
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(GbkToUtf8(messages_[0].content), "请输入月揽收总量！");
+  EXPECT_EQ(messages_[0].flags, 0x30);
+  EXPECT_EQ(GbkToUtf8(messages_[0].caption), "信息：");
+  EXPECT_EQ(Row(1), before);
+  EXPECT_EQ(state_.report_row.figures, row_before.figures);
+}
+
+TEST_F(MainWindowTest, TotalOutsideThirtyTwoBitsIsRefused) {
+  Open();
+  TypeAndGenerate("2147483648");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(GbkToUtf8(messages_[0].content).find("-2147483648 至 2147483647"), std::string::npos);
+  EXPECT_EQ(messages_[0].flags, 0x30);
+  EXPECT_EQ(Row(1)[2], "");
+  TypeAndGenerate("-2147483648");
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Row(1)[2], "-2147483648");
+}
+
+TEST_F(MainWindowTest, RealMessageBoxBlocksUntilClosed) {
+  InstallWidgetServices();
+  Open();
+  QString title, text;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      title = box->windowTitle();
+      text = box->text();
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+      box->accept();
+    }
+  });
+  QTest::mouseClick(window_->generate_button(), Qt::LeftButton);
+  EXPECT_EQ(title, QString::fromUtf8("信息："));
+  EXPECT_EQ(text, QString::fromUtf8("请输入月揽收总量！"));
+  EXPECT_EQ(Row(1)[2], "");
+}
+
+TEST_F(MainWindowTest, SecondGenerationReplacesTheFirst) {
+  Open();
+  TypeAndGenerate("10000");
+  SpinYear(1, true);
+  TypeAndGenerate("50");
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2024年5月", "50", "15", "4", "35", "8",
+                                              "0.04", "0.01", "0", "0.03", "0.01", "19", "6",
+                                              "13"}));
+}
+
+TEST_F(MainWindowTest, NarrowerGridDropsTheLastFigures) {
+  Open();
+  window_->report_grid().SetColumnCount(14);
+  TypeAndGenerate("10000");
+  EXPECT_EQ(Row(1).size(), 14u);
+  EXPECT_EQ(Row(1)[13], "1073");  // R12; R13 has no column
+}
+
+TEST_F(MainWindowTest, YearSpinnerHasNoBounds) {
+  Open();
+  SpinYear(1, true);
+  EXPECT_EQ(window_->year_box()->Text(), "2024");
+  SpinYear(2, false);
+  EXPECT_EQ(window_->year_box()->Text(), "2022");
+  window_->year_box()->SetText("1");
+  SpinYear(2, false);
+  EXPECT_EQ(window_->year_box()->Text(), "-1");
+  window_->year_box()->SetText("9999");
+  SpinYear(1, true);
+  EXPECT_EQ(window_->year_box()->Text(), "10000");
+  TypeAndGenerate("7");
+  EXPECT_EQ(Row(1)[1], "10000年5月");
+}
+
+TEST_F(MainWindowTest, MonthSpinnerStaysWithinTheYear) {
+  Open();
+  struct Case {
+    const char* before;
+    bool up;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"1", false, "1"}, {"1", true, "2"},   {"2", false, "1"}, {"11", true, "12"},
+      {"12", true, "12"}, {"12", false, "11"}, {"", true, ""},  {"0", true, "0"},
+      {"13", false, "13"},
+  };
+  for (const Case& c : cases) {
+    window_->month_box()->SetText(c.before);
+    SpinMonth(1, c.up);
+    EXPECT_EQ(window_->month_box()->Text(), c.after) << c.before << (c.up ? " up" : " down");
+    EXPECT_EQ(window_->year_box()->Text(), "2023");
+  }
+  window_->month_box()->SetText("12");
+  SpinMonth(11, false);
+  EXPECT_EQ(window_->month_box()->Text(), "1");
+  EXPECT_EQ(window_->year_box()->Text(), "2023");
+}
+
+TEST_F(MainWindowTest, EnterClicksTheFormulaButtonWhereverTheFocusIs) {
+  Open();
+  for (QWidget* focus : {static_cast<QWidget*>(TotalEditor()),
+                         static_cast<QWidget*>(window_->generate_button()),
+                         static_cast<QWidget*>(window_->grid_view())}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_NE(OpenedCoefficientWindow(), nullptr);
+    OpenedCoefficientWindow()->close();
+    QApplication::processEvents();
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+  }
+  EXPECT_TRUE(messages_.empty());  // never the generate button
+  EXPECT_EQ(Row(1)[2], "");
+}
+
+TEST_F(MainWindowTest, EscClosesTheWindow) {
+  Open();
+  TotalEditor()->setFocus();
+  QTest::keyClick(TotalEditor(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(window_.isNull() || !window_->isVisible());
+}
+
+TEST_F(MainWindowTest, CentredOnThePrimaryScreen) {
+  MainWindow& window = Open();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect frame = window.frameGeometry();
+  EXPECT_NEAR(frame.center().x(), screen.center().x(), 4);
+  EXPECT_NEAR(frame.center().y(), screen.center().y(), 20);
+}
+
+}  // namespace
+}  // namespace lorvane
