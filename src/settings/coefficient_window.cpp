@@ -142,6 +142,7 @@ void CoefficientWindow::CreateComponents() {
     value_boxes_[row] = new EditBox(this, kCoefficientRows[row].value_box,
                                     QRect(kRowPlacements[row].box, kValueBoxSize));
     value_boxes_[row]->SetText(" ");
+    value_boxes_[row]->SetTextColor(Qt::black);
     value_boxes_[row]->SetBackgroundColor(Qt::white);
     value_boxes_[row]->SetEnabled(false);
     stacking.push_back(value_boxes_[row]);

@@ -1,0 +1,21 @@
+#include "platform/widgets/button.h"
+
+#include "platform/widgets/application.h"
+
+namespace lorvane {
+
+Button::Button(QWidget* parent, const char* name, const QRect& rect) : QPushButton(parent) {
+  PlaceComponent(this, name, rect);
+  setFocusPolicy(Qt::StrongFocus);
+  // Enter belongs to the window's default button alone, never to the focused button.
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (on_clicked) on_clicked();
+  });
+}
+
+std::string Button::Caption() const { return FromQs(text()); }
+
+void Button::SetCaption(const std::string& gbk) { setText(Qs(gbk)); }
+
+}  // namespace lorvane

@@ -1,0 +1,241 @@
+#include "platform/widgets/edit_box.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QFontInfo>
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QTextOption>
+#include <limits>
+
+#include "platform/widgets/application.h"
+
+namespace lorvane {
+namespace {
+
+qsizetype CodePoints(const QString& text) { return text.toUcs4().size(); }
+
+// Ctrl, Alt or Meta with a key is a command (copy, paste, a mnemonic), never a typed character,
+// whatever text the window system attaches to it.
+bool IsChord(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+// Keeps the input method's composition going but drops the characters it would commit.
+void DropCommit(QInputMethodEvent* event) {
+  event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
+}
+
+}  // namespace
+
+class EditBox::LineEditor : public QLineEdit {
+ public:
+  explicit LineEditor(EditBox* box) : QLineEdit(box), box_(box) {
+    // The default of 32767 would cut a longer text that the program writes.
+    setMaxLength(std::numeric_limits<int>::max());
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!isReadOnly() && !IsChord(*event) &&
+        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
+      DropCommit(event);
+    }
+    QLineEdit::inputMethodEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QLineEdit::focusOutEvent(event);
+    box_->FocusLost(event->reason());
+  }
+
+ private:
+  qsizetype LengthWithoutSelection() const { return CodePoints(text()) - CodePoints(selectedText()); }
+
+  EditBox* box_;
+};
+
+class EditBox::NoteEditor : public QTextEdit {
+ public:
+  explicit NoteEditor(EditBox* box) : QTextEdit(box), box_(box) {
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setAcceptRichText(false);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setTabChangesFocus(true);
+    // Ten lines at the font's height fill a 122-pixel note: no margin above or below them.
+    document()->setDocumentMargin(0);
+    QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+    frame.setLeftMargin(2);
+    frame.setRightMargin(2);
+    document()->rootFrame()->setFrameFormat(frame);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!isReadOnly() && !IsChord(*event) &&
+        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
+      event->accept();
+      return;
+    }
+    QTextEdit::keyPressEvent(event);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
+      DropCommit(event);
+    }
+    QTextEdit::inputMethodEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTextEdit::focusOutEvent(event);
+    box_->FocusLost(event->reason());
+  }
+
+ private:
+  qsizetype LengthWithoutSelection() const {
+    return CodePoints(toPlainText()) - CodePoints(textCursor().selectedText());
+  }
+
+  EditBox* box_;
+};
+
+EditBox::EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lines) : QWidget(parent) {
+  PlaceComponent(this, name, rect);
+  QWidget* editor = nullptr;
+  if (lines == kOneLine) {
+    line_ = new LineEditor(this);
+    editor = line_;
+  } else {
+    note_ = new NoteEditor(this);
+    editor = note_;
+  }
+  editor->setGeometry(0, 0, rect.width(), rect.height());
+  editor->setFocusPolicy(Qt::StrongFocus);
+  setFocusProxy(editor);
+}
+
+void EditBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Editor()->setGeometry(rect());
+}
+
+std::string EditBox::Text() const {
+  if (line_) return FromQs(line_->text());
+  QString text = note_->toPlainText();
+  text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return FromQs(text);
+}
+
+void EditBox::SetText(const std::string& gbk) {
+  if (line_) {
+    line_->setText(Qs(gbk));
+    return;
+  }
+  QString text = Qs(gbk);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  note_->setPlainText(text);
+  // The platform's edit control spaces its lines by the font's character height; Qt's
+  // default leading would push the last lines of a note out of its box.
+  QTextBlockFormat spacing;
+  spacing.setLineHeight(QFontInfo(note_->font()).pixelSize(), QTextBlockFormat::FixedHeight);
+  QTextCursor all(note_->document());
+  all.select(QTextCursor::Document);
+  all.mergeBlockFormat(spacing);
+}
+
+void EditBox::SetReadOnly(bool read_only) {
+  if (line_) {
+    line_->setReadOnly(read_only);
+    return;
+  }
+  note_->setReadOnly(read_only);
+  // Read-only still lets the user select and copy the text.
+  if (read_only) {
+    note_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+}
+
+bool EditBox::IsReadOnly() const { return line_ ? line_->isReadOnly() : note_->isReadOnly(); }
+
+int EditBox::CursorPosition() const {
+  return line_ ? line_->cursorPosition() : note_->textCursor().position();
+}
+
+void EditBox::SetCursorPosition(int position) {
+  if (line_) {
+    line_->setCursorPosition(position);
+    return;
+  }
+  QTextCursor cursor = note_->textCursor();
+  cursor.setPosition(qBound(0, position, note_->document()->characterCount() - 1));
+  note_->setTextCursor(cursor);
+}
+
+void EditBox::SetEditorColor(int role, const QColor& color) {
+  QWidget* editor = Editor();
+  QPalette palette = editor->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, static_cast<QPalette::ColorRole>(role), color);
+  }
+  editor->setPalette(palette);
+}
+
+void EditBox::SetTextColor(const QColor& color) { SetEditorColor(QPalette::Text, color); }
+
+void EditBox::SetBackgroundColor(const QColor& color) { SetEditorColor(QPalette::Base, color); }
+
+void EditBox::SetAlignment(Qt::Alignment alignment) {
+  if (line_) {
+    line_->setAlignment(alignment);
+    return;
+  }
+  QTextOption option = note_->document()->defaultTextOption();
+  option.setAlignment(alignment);
+  note_->document()->setDefaultTextOption(option);
+}
+
+QWidget* EditBox::Editor() const {
+  if (line_) return line_;
+  return note_;
+}
+
+bool EditBox::TakesTyped(const QString& typed, qsizetype length_without_selection) const {
+  const QList<uint> characters = typed.toUcs4();
+  if (characters.isEmpty() || characters.first() < 32) return true;  // a control key
+  if (typing_filter_) {
+    for (uint character : characters) {
+      if (character >= 32 && !typing_filter_(static_cast<char32_t>(character))) return false;
+    }
+  }
+  return typing_limit_ <= 0 || length_without_selection + characters.size() <= typing_limit_;
+}
+
+void EditBox::FocusLost(Qt::FocusReason reason) {
+  // A context menu takes the focus only while it is open; the box has not been left.
+  if (reason == Qt::PopupFocusReason) return;
+  if (on_focus_out) on_focus_out();
+}
+
+}  // namespace lorvane

@@ -1,0 +1,37 @@
+// The label component: text on the face colour, or a left-to-right three-colour gradient.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QRect>
+#include <optional>
+#include <string>
+
+namespace lorvane {
+
+class Label : public QLabel {
+  Q_OBJECT
+
+ public:
+  // Black text at the top left, word-wrapped, on the button-face colour.
+  Label(QWidget* parent, const char* name, const QRect& rect);
+
+  std::string Text() const;  // GBK
+  void SetText(const std::string& gbk);
+  void SetTextColor(const QColor& color);
+
+  // Fills the whole rectangle: `start` at the left edge, white in the middle, `end` at the right.
+  void SetGradient(const QColor& start, const QColor& end);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Gradient {
+    QColor start;
+    QColor end;
+  };
+  std::optional<Gradient> gradient_;
+};
+
+}  // namespace lorvane

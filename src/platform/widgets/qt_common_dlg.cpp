@@ -1,0 +1,91 @@
+#include "platform/widgets/qt_common_dlg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <utility>
+
+#include "platform/widgets/application.h"
+
+namespace lorvane {
+namespace {
+
+std::function<void(QFileDialog*)>& DialogOpenedHook() {
+  static std::function<void(QFileDialog*)> hook;
+  return hook;
+}
+
+// "label|pattern|label|pattern" -> {"label (pattern)", ...}; several patterns of one entry are
+// separated by ";" there and by blanks for Qt.
+QStringList NameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype index = 0; index + 1 < parts.size(); index += 2) {
+    QString patterns = parts[index + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    entries.append(parts[index] + QLatin1String(" (") + patterns.simplified() + QLatin1Char(')'));
+  }
+  return entries;
+}
+
+// Qt's dialog accepts a name in a folder that does not exist, which the program's save
+// dialog must refuse while it is still open.
+class SaveFileDialog : public QFileDialog {
+ public:
+  explicit SaveFileDialog(QWidget* owner) : QFileDialog(owner) {}
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QFileInfo chosen(files.first());
+      if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+        QMessageBox::warning(
+            this, windowTitle(),
+            QDir::toNativeSeparators(chosen.absolutePath()) +
+                QLatin1String("\nThe folder does not exist. Check the path and try again."));
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
+void QtCommonDlg::SetDialogOpenedHookForTesting(std::function<void(QFileDialog*)> hook) {
+  DialogOpenedHook() = std::move(hook);
+}
+
+bool QtCommonDlg::ShowCommonDialog() {
+  if (dialog_type != 1) return false;
+  SaveFileDialog dialog(owner_);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The pattern is written in capitals; files are named in any case. Qt's default, stated.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  const QStringList filters = NameFilters(Qs(filter));
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+  }
+  QString suffix = Qs(default_extension);
+  if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  if (!file_name.empty()) dialog.selectFile(Qs(file_name));
+  dialog.setWindowModality(owner_ ? Qt::WindowModal : Qt::ApplicationModal);
+
+  if (const auto& hook = DialogOpenedHook()) {
+    QTimer::singleShot(0, &dialog, [&dialog, hook] { hook(&dialog); });
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  file_name = FromQs(QDir::toNativeSeparators(chosen.first()));
+  return true;
+}
+
+}  // namespace lorvane
