@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "platform/thread.h"
+#include "platform/ui_dispatch.h"
 #include "platform/widgets/application.h"
 #include "settings/coefficient_window.h"
 
@@ -132,8 +133,9 @@ void MainWindow::OnMainWindowCreated() {
   year_box_->SetText(period.year);
   month_box_->SetText(period.month);
 
-  // The task holds the grid itself, so it may outlive the window; nothing waits for it.
-  StartThread([grid = report_grid_] { SetupReportGrid(*grid); });
+  // The task holds the grid itself, so it may outlive the window; nothing waits for it. Its
+  // grid operations run on the UI thread in one go: one hand-over instead of one per operation.
+  StartThread([grid = report_grid_] { RunOnUiThread([&] { SetupReportGrid(*grid); }); });
 
   WriteDefaultSetIniIfMissing();
   LoadCoefficients(state_.coefficients);
