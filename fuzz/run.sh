@@ -27,8 +27,12 @@ status=0
 for target in fuzz_to_number fuzz_ini; do
   corpus="$work/${target#fuzz_}"
   echo "== $target for ${seconds}s"
-  if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
-       -artifact_prefix="$build/artifacts/$target-" "$corpus"; then
+  log="$build/$target.log"
+  if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+       -artifact_prefix="$build/artifacts/$target-" "$corpus" >"$log" 2>&1; then
+    grep -E '^Done [0-9]+ runs' "$log" || true
+  else
+    tail -n 60 "$log" >&2
     echo "!! $target found a crash; the input is under $build/artifacts" >&2
     status=1
   fi
