@@ -13,10 +13,6 @@
 #include <QTextFrameFormat>
 #include <QFontInfo>
 #include <QResizeEvent>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextFrameFormat>
 #include <QTextOption>
 #include <limits>
 
@@ -40,42 +36,55 @@ void DropCommit(QInputMethodEvent* event) {
 
 }  // namespace
 
-class EditBox::LineEditor : public QLineEdit {
+// The typing rules and the focus-out report, the same for both kinds of editor; each kind
+// says how long its text would be without the selection a typed character replaces.
+template <typename Editor>
+class EditBox::TypingEditor : public Editor {
  public:
-  explicit LineEditor(EditBox* box) : QLineEdit(box), box_(box) {
+  explicit TypingEditor(EditBox* box) : Editor(box), box_(box) {}
+
+ protected:
+  virtual qsizetype LengthWithoutSelection() const = 0;
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!this->isReadOnly() && !IsChord(*event) &&
+        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
+      event->accept();
+      return;
+    }
+    Editor::keyPressEvent(event);
+  }
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!this->isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
+      DropCommit(event);
+    }
+    Editor::inputMethodEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Editor::focusOutEvent(event);
+    box_->FocusLost(event->reason());
+  }
+
+ private:
+  EditBox* box_;
+};
+
+class EditBox::LineEditor : public EditBox::TypingEditor<QLineEdit> {
+ public:
+  explicit LineEditor(EditBox* box) : TypingEditor(box) {
     // The default of 32767 would cut a longer text that the program writes.
     setMaxLength(std::numeric_limits<int>::max());
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (!isReadOnly() && !IsChord(*event) &&
-        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
-      event->accept();
-      return;
-    }
-    QLineEdit::keyPressEvent(event);
+  qsizetype LengthWithoutSelection() const override {
+    return CodePoints(text()) - CodePoints(selectedText());
   }
-  void inputMethodEvent(QInputMethodEvent* event) override {
-    if (!isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
-      DropCommit(event);
-    }
-    QLineEdit::inputMethodEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    QLineEdit::focusOutEvent(event);
-    box_->FocusLost(event->reason());
-  }
-
- private:
-  qsizetype LengthWithoutSelection() const { return CodePoints(text()) - CodePoints(selectedText()); }
-
-  EditBox* box_;
 };
 
-class EditBox::NoteEditor : public QTextEdit {
+class EditBox::NoteEditor : public EditBox::TypingEditor<QTextEdit> {
  public:
-  explicit NoteEditor(EditBox* box) : QTextEdit(box), box_(box) {
+  explicit NoteEditor(EditBox* box) : TypingEditor(box) {
     setLineWrapMode(QTextEdit::WidgetWidth);
     setAcceptRichText(false);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -93,31 +102,9 @@ class EditBox::NoteEditor : public QTextEdit {
   }
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (!isReadOnly() && !IsChord(*event) &&
-        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
-      event->accept();
-      return;
-    }
-    QTextEdit::keyPressEvent(event);
-  }
-  void inputMethodEvent(QInputMethodEvent* event) override {
-    if (!isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
-      DropCommit(event);
-    }
-    QTextEdit::inputMethodEvent(event);
-  }
-  void focusOutEvent(QFocusEvent* event) override {
-    QTextEdit::focusOutEvent(event);
-    box_->FocusLost(event->reason());
-  }
-
- private:
-  qsizetype LengthWithoutSelection() const {
+  qsizetype LengthWithoutSelection() const override {
     return CodePoints(toPlainText()) - CodePoints(textCursor().selectedText());
   }
-
-  EditBox* box_;
 };
 
 EditBox::EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lines) : QWidget(parent) {

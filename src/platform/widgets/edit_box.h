@@ -58,6 +58,8 @@ class EditBox : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  template <typename Editor>
+  class TypingEditor;
   class LineEditor;
   class NoteEditor;
 
