@@ -186,6 +186,7 @@ TEST_F(MainWindowTest, GenerateFillsRowOne) {
                                               "3771", "1073", "2698"}));
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Row(0)[1], "统计月份");
+  window_->grab().save(QString(LORVANE_BINARY_DIR) + "/main_window_generated.png");
 
   TypeAndGenerate("-100");
   EXPECT_EQ(Row(1)[2], "-100");
