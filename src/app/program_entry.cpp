@@ -20,6 +20,17 @@ bool DesktopAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// A display that is named but cannot be reached ends in a fatal message while the application
+// is built; say what is missing in one line and leave without a core dump.
+void ExitWithoutDesktop(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    return;
+  }
+  std::fprintf(stderr, "Lorvane needs a graphical desktop: the display could not be opened.\n");
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int ProgramEntry(int argc, char** argv) {
@@ -27,7 +38,9 @@ int ProgramEntry(int argc, char** argv) {
     std::fprintf(stderr, "Lorvane needs a graphical desktop: no display was found (DISPLAY is not set).\n");
     return 1;
   }
+  QtMessageHandler previous = qInstallMessageHandler(ExitWithoutDesktop);
   QApplication application(argc, argv);
+  qInstallMessageHandler(previous);
   InstallWidgetServices();
 
   auto state = std::make_unique<ProgramState>();
