@@ -1,15 +1,10 @@
 // One click on "生成高仿数据", from the box's text to the grid's cells, with the real Set.ini on
 // disk, against nine plain reads of that file.
-#include "bench_support.h"
-#include "platform/widgets/application.h"
 #include "window_support.h"
 
 int main(int argc, char** argv) {
-  lorvane::bench::UseOffscreenUnlessTold();
-  QApplication application(argc, argv);
-  lorvane::InstallWidgetServices();
-  lorvane::bench::PrepareProgramDirectory();
-  lorvane::ProgramState state;
+  lorvane::bench::WindowBenchmark bench(argc, argv);
+  lorvane::ProgramState& state = bench.state();
   lorvane::MainWindow* window = lorvane::bench::OpenLaidOutMainWindow(state);
   window->total_box()->SetText("91050");
 

@@ -2,16 +2,11 @@
 // the same size shown in the same run.
 #include <QWidget>
 
-#include "bench_support.h"
-#include "platform/widgets/application.h"
 #include "window_support.h"
 
 int main(int argc, char** argv) {
-  lorvane::bench::UseOffscreenUnlessTold();
-  QApplication application(argc, argv);
-  lorvane::InstallWidgetServices();
-  lorvane::bench::PrepareProgramDirectory();
-  lorvane::ProgramState state;
+  lorvane::bench::WindowBenchmark bench(argc, argv);
+  lorvane::ProgramState& state = bench.state();
 
   auto open_main_window = [&] { delete lorvane::bench::OpenLaidOutMainWindow(state); };
   auto open_bare_window = [] {

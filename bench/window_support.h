@@ -7,12 +7,32 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
+#include "bench_support.h"
+#include "platform/widgets/application.h"
 
 namespace lorvane::bench {
 
-inline void UseOffscreenUnlessTold() {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
-}
+// The application (offscreen unless the environment names a platform), the widget services,
+// a program directory with the default Set.ini, and the program's state.
+class WindowBenchmark {
+ public:
+  WindowBenchmark(int& argc, char** argv)
+      : offscreen_(UseOffscreenUnlessTold()), application_(argc, argv) {
+    InstallWidgetServices();
+    PrepareProgramDirectory();
+  }
+  ProgramState& state() { return state_; }
+
+ private:
+  static bool UseOffscreenUnlessTold() {
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+  }
+  bool offscreen_;
+  QApplication application_;
+  ProgramState state_;
+};
 
 // Loads the window as start-up does and returns once it is shown and the layout task has run.
 inline MainWindow* OpenLaidOutMainWindow(ProgramState& state) {

@@ -8,25 +8,13 @@
 
 namespace lorvane {
 
-Label::Label(QWidget* parent, const char* name, const QRect& rect) : QLabel(parent) {
-  PlaceComponent(this, name, rect);
+Label::Label(QWidget* parent, const char* name, const QRect& rect) : TextLabel(parent, name, rect) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setWordWrap(true);
   QPalette colours = palette();
   colours.setColor(QPalette::Window, ButtonFaceColor());
-  colours.setColor(QPalette::WindowText, Qt::black);
   setPalette(colours);
   setAutoFillBackground(true);
-}
-
-std::string Label::Text() const { return FromQs(text()); }
-
-void Label::SetText(const std::string& gbk) { setText(Qs(gbk)); }
-
-void Label::SetTextColor(const QColor& color) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, color);
-  setPalette(colours);
 }
 
 void Label::SetGradient(const QColor& start, const QColor& end) {

@@ -2,23 +2,21 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
 #include <QRect>
 #include <optional>
 #include <string>
 
+#include "platform/widgets/text_label.h"
+
 namespace lorvane {
 
-class Label : public QLabel {
+class Label : public TextLabel {
   Q_OBJECT
 
  public:
   // Black text at the top left, word-wrapped, on the button-face colour.
   Label(QWidget* parent, const char* name, const QRect& rect);
 
-  std::string Text() const;  // GBK
-  void SetText(const std::string& gbk);
-  void SetTextColor(const QColor& color);
 
   // Fills the whole rectangle: `start` at the left edge, white in the middle, `end` at the right.
   void SetGradient(const QColor& start, const QColor& end);

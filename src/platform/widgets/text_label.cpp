@@ -1,0 +1,24 @@
+#include "platform/widgets/text_label.h"
+
+#include <QPalette>
+
+#include "platform/widgets/application.h"
+
+namespace lorvane {
+
+TextLabel::TextLabel(QWidget* parent, const char* name, const QRect& rect) : QLabel(parent) {
+  PlaceComponent(this, name, rect);
+  SetTextColor(Qt::black);
+}
+
+std::string TextLabel::Text() const { return FromQs(text()); }
+
+void TextLabel::SetText(const std::string& gbk) { setText(Qs(gbk)); }
+
+void TextLabel::SetTextColor(const QColor& color) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::WindowText, color);
+  setPalette(colours);
+}
+
+}  // namespace lorvane
