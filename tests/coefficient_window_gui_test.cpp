@@ -33,7 +33,7 @@ class CoefficientWindowTest : public ::testing::Test {
   }
 
   CoefficientWindow& Open() {
-    OpenCoefficientWindow(state_);
+    OpenCoefficientWindow(state_.coefficients);
     CoefficientWindow* window = OpenedCoefficientWindow();
     EXPECT_NE(window, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -179,7 +179,7 @@ TEST_F(CoefficientWindowTest, SecondOpenBringsTheSameWindowForward) {
   CoefficientWindow& window = Open();
   Press(1, true);
   window.showMinimized();
-  OpenCoefficientWindow(state_);
+  OpenCoefficientWindow(state_.coefficients);
   EXPECT_EQ(OpenedCoefficientWindow(), &window);
   EXPECT_FALSE(window.isMinimized());
   EXPECT_EQ(Boxes()[1], "0.28");  // unsaved text kept, no second Created

@@ -5,7 +5,7 @@
 
 #include "app/report_period.h"
 #include "app/total_input.h"
-#include "app/window_assets.h"
+#include "platform/widgets/window_assets.h"
 #include "export/export_grid.h"
 #include "grid/report_grid_layout.h"
 #include "platform/gbk.h"
@@ -176,7 +176,7 @@ void MainWindow::OnExportClicked() {
   ExportGridToExcel(*report_grid_, excel_app_, excel_workbooks_, save_dialog_);
 }
 
-void MainWindow::OnFormulaSettingsClicked() { OpenCoefficientWindow(state_); }
+void MainWindow::OnFormulaSettingsClicked() { OpenCoefficientWindow(state_.coefficients); }
 
 void MainWindow::OnYearSpin(int32_t step) {
   year_box_->SetText(SteppedYearText(year_box_->Text(), step));

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <vector>
 
-#include "app/window_assets.h"
+#include "platform/widgets/window_assets.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -77,8 +77,8 @@ const std::string& CoefficientNoteText() {
   return note;
 }
 
-CoefficientWindow::CoefficientWindow(ProgramState& state)
-    : FormWindow(Gbk("系数关系设置"), kOuterSize, /*minimise_box=*/false), state_(state) {
+CoefficientWindow::CoefficientWindow(CoefficientSet& coefficients)
+    : FormWindow(Gbk("系数关系设置"), kOuterSize, /*minimise_box=*/false), coefficients_(coefficients) {
   SetMovable(false);
   CreateComponents();
   save_button_->on_clicked = [this] { OnSaveCoefficientsClicked(); };
@@ -178,7 +178,7 @@ void CoefficientWindow::OnSaveCoefficientsClicked() { SaveCoefficientBoxes(); }
 void CoefficientWindow::OnRestoreDefaultsClicked() {
   FillDefaultCoefficientBoxes();
   SaveCoefficientBoxes();
-  LoadCoefficients(state_.coefficients);
+  LoadCoefficients(coefficients_);
 }
 
 void OnCoefficientSpin(EditBox& box, double step, int32_t press) {
@@ -188,13 +188,13 @@ void OnCoefficientSpin(EditBox& box, double step, int32_t press) {
   box.SetText(ToText(sum));
 }
 
-void OpenCoefficientWindow(ProgramState& state) {
+void OpenCoefficientWindow(CoefficientSet& coefficients) {
   QPointer<CoefficientWindow>& window = OpenWindow();
   if (window) {
     window->BringToFront();
     return;
   }
-  window = new CoefficientWindow(state);
+  window = new CoefficientWindow(coefficients);
   window->OnCoefficientWindowCreated();
   window->ShowCentred();
 }

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "app/program_entry.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/edit_box.h"
 #include "platform/widgets/form_window.h"
@@ -34,7 +33,7 @@ const std::string& CoefficientNoteText();
 
 class CoefficientWindow : public FormWindow {
  public:
-  explicit CoefficientWindow(ProgramState& state);
+  explicit CoefficientWindow(CoefficientSet& coefficients);
 
   void OnCoefficientWindowCreated();
   void OnSaveCoefficientsClicked();
@@ -53,7 +52,7 @@ class CoefficientWindow : public FormWindow {
  private:
   void CreateComponents();
 
-  ProgramState& state_;
+  CoefficientSet& coefficients_;  // the program's, reloaded by "恢复默认"
   std::array<EditBox*, kCoefficientCount> value_boxes_{};
   std::array<Spin*, kCoefficientCount> spinners_{};
   Button* save_button_ = nullptr;
@@ -67,7 +66,7 @@ void OnCoefficientSpin(EditBox& box, double step, int32_t press);
 
 // Opens the window, or brings it to the front when it is open already (no second window, no
 // second Created, unsaved texts kept).
-void OpenCoefficientWindow(ProgramState& state);
+void OpenCoefficientWindow(CoefficientSet& coefficients);
 // The open window, or null.
 CoefficientWindow* OpenedCoefficientWindow();
 

@@ -1,4 +1,4 @@
-#include "app/window_assets.h"
+#include "platform/widgets/window_assets.h"
 
 #include <QBuffer>
 #include <QByteArray>
