@@ -590,6 +590,22 @@ TEST_F(CommonDlgTest, ANameTypedWithoutExtensionGetsXlsUnderTheOneSelectedFilter
   EXPECT_NE(title, U(""));  // Qt's own default, not one of ours
 }
 
+TEST_F(CommonDlgTest, FileNameIsAFileSystemPathNotAGbkText) {
+  // A Chinese name must reach the file system in its own encoding (UTF-8 here), both ways.
+  QtCommonDlg::SetDialogOpenedHookForTesting(
+      [&](QFileDialog* file_dialog) { TypeAndAccept(file_dialog, folder + U("/月报")); });
+  ASSERT_TRUE(dialog.ShowCommonDialog());
+  EXPECT_EQ(dialog.file_name, scratch.Join("月报.xls"));
+
+  QString proposed;
+  QtCommonDlg::SetDialogOpenedHookForTesting([&](QFileDialog* file_dialog) {
+    proposed = file_dialog->findChild<QLineEdit*>(U("fileNameEdit"))->text();
+    file_dialog->reject();
+  });
+  EXPECT_FALSE(dialog.ShowCommonDialog());
+  EXPECT_EQ(proposed, U("月报.xls"));
+}
+
 TEST_F(CommonDlgTest, CancelReturnsFalseAndKeepsTheProposedName) {
   dialog.file_name = scratch.Join("last.xls");
   QString proposed;

@@ -1,6 +1,7 @@
 #include "platform/widgets/qt_common_dlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -75,7 +76,8 @@ bool QtCommonDlg::ShowCommonDialog() {
   QString suffix = Qs(default_extension);
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  if (!file_name.empty()) dialog.selectFile(Qs(file_name));
+  // file_name is a path in the file system's own encoding, not a GBK text.
+  if (!file_name.empty()) dialog.selectFile(QFile::decodeName(file_name.c_str()));
   dialog.setWindowModality(owner_ ? Qt::WindowModal : Qt::ApplicationModal);
 
   if (const auto& hook = DialogOpenedHook()) {
@@ -84,7 +86,7 @@ bool QtCommonDlg::ShowCommonDialog() {
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  file_name = FromQs(QDir::toNativeSeparators(chosen.first()));
+  file_name = QFile::encodeName(QDir::toNativeSeparators(chosen.first())).toStdString();
   return true;
 }
 
