@@ -15,8 +15,8 @@
 namespace lorvane {
 namespace {
 
-// Converts with iconv; an invalid or unmappable input sequence is replaced by `replacement`
-// (already in the target charset) and `skip` input bytes are passed over.
+// Converts with iconv; each byte of an invalid or unmappable input sequence is replaced by
+// `replacement`, already in the target charset.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement) {
   iconv_t cd = iconv_open(to, from);

@@ -11,18 +11,15 @@ namespace lorvane {
 static_assert(LDBL_MANT_DIG == 64, "each report step needs a 64-bit significand (x87 extended)");
 
 double ProductOfStep(double a, double b) {
-  volatile long double wide = static_cast<long double>(a) * static_cast<long double>(b);
-  return static_cast<double>(wide);
+  return static_cast<double>(static_cast<long double>(a) * static_cast<long double>(b));
 }
 
 double DifferenceOfStep(double a, double b) {
-  volatile long double wide = static_cast<long double>(a) - static_cast<long double>(b);
-  return static_cast<double>(wide);
+  return static_cast<double>(static_cast<long double>(a) - static_cast<long double>(b));
 }
 
 double SumOfStep(double a, double b) {
-  volatile long double wide = static_cast<long double>(a) + static_cast<long double>(b);
-  return static_cast<double>(wide);
+  return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
 }
 
 void ComputeReport(int32_t total, CoefficientSet& coefficients, ReportRow& row) {
