@@ -8,7 +8,7 @@
 
 #include "app/main_window.h"
 #include "bench_support.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane::bench {
 

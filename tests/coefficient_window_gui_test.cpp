@@ -48,9 +48,10 @@ class CoefficientWindowTest : public ::testing::Test {
     return texts;
   }
 
-  std::string Stored(size_t key) {
+  std::string Stored(CoefficientKey key) {
     return ReadIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key));
   }
+  std::string Stored(size_t index) { return Stored(kCoefficientKeys[index]); }
 
   void Press(size_t row, bool up, int times = 1) {
     for (int i = 0; i < times; ++i) {
@@ -82,22 +83,22 @@ TEST_F(CoefficientWindowTest, ShowsTheDefaultFile) {
 TEST_F(CoefficientWindowTest, RowsPairBoxesWithKeys) {
   // Row 6 is captioned 异地费用系数 but holds the key 异地收入系数.
   EXPECT_STREQ(kCoefficientRows[5].value_box, "编辑框_异地费用系数");
-  EXPECT_EQ(kCoefficientRows[5].key, kInterCityIncome);
+  EXPECT_EQ(kCoefficientRows[5].key, CoefficientKey::kInterCityIncome);
   EXPECT_EQ(GbkToUtf8(CoefficientIniKey(kCoefficientRows[5].key)), "异地收入系数");
   EXPECT_STREQ(kCoefficientRows[0].caption, "同城总量系数");
   EXPECT_EQ(GbkToUtf8(CoefficientIniKey(kCoefficientRows[0].key)), "同城量系数");
   EXPECT_STREQ(kCoefficientRows[7].caption_label, "透明标签9");
   EXPECT_STREQ(kCoefficientRows[8].caption_label, "透明标签8");
   for (size_t row = 0; row < kCoefficientCount; ++row) {
-    EXPECT_EQ(kCoefficientRows[row].key, row);
+    EXPECT_EQ(kCoefficientRows[row].key, kCoefficientKeys[row]);
     const bool money = row >= 3 && row <= 6;
     EXPECT_EQ(kCoefficientRows[row].step, money ? 0.00001 : 0.01) << row;
   }
 }
 
 TEST_F(CoefficientWindowTest, OddTextsAreShownAndSavedUnchanged) {
-  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(kSameCityVolume), "0.290");
-  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(kSameCityLetters), "abc");
+  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(CoefficientKey::kSameCityVolume), "0.290");
+  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(CoefficientKey::kSameCityLetters), "abc");
   CoefficientWindow& window = Open();
   EXPECT_EQ(Boxes()[0], "0.290");
   EXPECT_EQ(Boxes()[1], "abc");
@@ -108,16 +109,16 @@ TEST_F(CoefficientWindowTest, OddTextsAreShownAndSavedUnchanged) {
 
 TEST_F(CoefficientWindowTest, MissingKeyIsAnEmptyBoxSavedAsAnEmptyValue) {
   std::string text = DefaultSetIniText();
-  const std::string line = CoefficientIniKey(kInterCityIncome) + "=0.0008\r\n";
+  const std::string line = CoefficientIniKey(CoefficientKey::kInterCityIncome) + "=0.0008\r\n";
   text.erase(text.find(line), line.size());
   testing::WriteAll(SetIniPath(), text);
   CoefficientWindow& window = Open();
   EXPECT_EQ(Boxes()[5], "");
   QTest::mouseClick(window.save_button(), Qt::LeftButton);
-  EXPECT_NE(testing::ReadAll(SetIniPath()).find(CoefficientIniKey(kInterCityIncome) + "=\r\n"),
+  EXPECT_NE(testing::ReadAll(SetIniPath()).find(CoefficientIniKey(CoefficientKey::kInterCityIncome) + "=\r\n"),
             std::string::npos);
   LoadCoefficients(state_.coefficients);
-  EXPECT_EQ(state_.coefficients[kInterCityIncome], 0);
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kInterCityIncome], 0);
 }
 
 TEST_F(CoefficientWindowTest, NoFileGivesEmptyBoxesAndSavingCreatesIt) {
@@ -129,7 +130,7 @@ TEST_F(CoefficientWindowTest, NoFileGivesEmptyBoxesAndSavingCreatesIt) {
   for (size_t key = 0; key < kCoefficientCount; ++key) {
     std::string value = "unset";
     EXPECT_TRUE(IniLookup(testing::ReadAll(SetIniPath()), CoefficientSection(),
-                          CoefficientIniKey(key), &value));
+                          CoefficientIniKey(kCoefficientKeys[key]), &value));
     EXPECT_EQ(value, "") << key;
   }
 }
@@ -138,15 +139,15 @@ TEST_F(CoefficientWindowTest, StepThenSaveWritesOnlyTheNewText) {
   CoefficientWindow& window = Open();
   Press(3, true);
   EXPECT_EQ(Boxes()[3], "0.00056");
-  EXPECT_EQ(Stored(kSameCityIncome), "0.00055");  // nothing saved yet
+  EXPECT_EQ(Stored(CoefficientKey::kSameCityIncome), "0.00055");  // nothing saved yet
   QTest::mouseClick(window.save_button(), Qt::LeftButton);
   std::vector<std::string> expected = kDefaults;
   expected[3] = "0.00056";
   for (size_t key = 0; key < kCoefficientCount; ++key) EXPECT_EQ(Stored(key), expected[key]);
-  EXPECT_EQ(state_.coefficients[kSameCityIncome], 0.00055);  // until the next computation
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityIncome], 0.00055);  // until the next computation
   ReportRow row;
   ComputeReport(10000, state_.coefficients, row);
-  EXPECT_EQ(state_.coefficients[kSameCityIncome], 0.00056);
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityIncome], 0.00056);
 }
 
 TEST_F(CoefficientWindowTest, RestoreDefaultsPutsBoxesFileAndSetBack) {
@@ -159,7 +160,7 @@ TEST_F(CoefficientWindowTest, RestoreDefaultsPutsBoxesFileAndSetBack) {
   for (size_t key = 0; key < kCoefficientCount; ++key) EXPECT_EQ(Stored(key), kDefaults[key]);
   const double expected[] = {0.29, 0.27, 0.22, 0.00055, 0.0005, 0.0008, 0.0008, 0.37, 0.38};
   for (size_t key = 0; key < kCoefficientCount; ++key) {
-    EXPECT_EQ(state_.coefficients[key], expected[key]) << key;
+    EXPECT_EQ(state_.coefficients.values[key], expected[key]) << key;
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(StoreTest, FirstStartWritesTheDefaultsAndLoadsThem) {
   EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
   CoefficientSet set = Load();
   const double expected[] = {0.29, 0.27, 0.22, 0.00055, 0.0005, 0.0008, 0.0008, 0.37, 0.38};
-  for (size_t i = 0; i < kCoefficientCount; ++i) EXPECT_EQ(set[i], expected[i]) << i;
+  for (size_t i = 0; i < kCoefficientCount; ++i) EXPECT_EQ(set.values[i], expected[i]) << i;
 }
 
 TEST_F(StoreTest, WritesWhenOnlyDataExists) {
@@ -113,9 +113,9 @@ TEST_F(StoreTest, WhatEachMemberReceives) {
     file += "同城信件系数=0.27\r\n";
     WriteSetIni(file);
     CoefficientSet set = Load();
-    EXPECT_EQ(set[kSameCityVolume], c.expected) << c.name;
-    EXPECT_EQ(set[kSameCityLetters], 0.27) << c.name;
-    EXPECT_EQ(set[kInterCityIncome], 0) << c.name;
+    EXPECT_EQ(set[CoefficientKey::kSameCityVolume], c.expected) << c.name;
+    EXPECT_EQ(set[CoefficientKey::kSameCityLetters], 0.27) << c.name;
+    EXPECT_EQ(set[CoefficientKey::kInterCityIncome], 0) << c.name;
   }
 }
 

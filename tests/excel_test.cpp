@@ -55,7 +55,7 @@ TEST_F(ExcelTest, WithoutAnApplicationNothingHappens) {
   EXPECT_EQ(book_.CellForTesting(0, 0), u"");
   const std::string path = dir_.Join("out.xls");
   EXPECT_FALSE(book_.SaveSheetAs(path));
-  EXPECT_FALSE(book_.LastError().empty());
+  EXPECT_FALSE(book_.LastError().system_text.empty());
   EXPECT_FALSE(FileExists(path));
   book_.CloseWorkbooks();
   app_.QuitExcelApp();
@@ -103,7 +103,7 @@ TEST_F(ExcelTest, NewWorkbookHasOneSheetAndTakesGbkTextAsUnicode) {
   EXPECT_EQ(book_.CellForTesting(0, 1), u"收入总计(万元)");
   const std::string path = dir_.Join("out.xls");
   ASSERT_TRUE(book_.SaveSheetAs(path));
-  EXPECT_TRUE(book_.LastError().empty());
+  EXPECT_TRUE(book_.LastError().system_text.empty());
   EXPECT_TRUE(ReadAll(path) == OneSheetFile({{{0, 0}, u"统计月份"}, {{0, 1}, u"收入总计(万元)"}}));
 }
 
@@ -230,7 +230,7 @@ TEST_F(ExcelTest, FailedSaveGivesTheReasonAndKeepsTheOldFile) {
   Put(book_, "a1", "new");
   for (const Case& c : cases) {
     EXPECT_FALSE(book_.SaveSheetAs(c.path)) << c.name;
-    EXPECT_EQ(book_.LastError(), std::strerror(c.error)) << c.name;
+    EXPECT_EQ(book_.LastError().system_text, std::strerror(c.error)) << c.name;
   }
   EXPECT_EQ(ReadAll(read_only), "old bytes");
   EXPECT_FALSE(FileExists(dir_.Join("missing")));
@@ -239,7 +239,7 @@ TEST_F(ExcelTest, FailedSaveGivesTheReasonAndKeepsTheOldFile) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   // The next good save clears the reason.
   EXPECT_TRUE(book_.SaveSheetAs(dir_.Join("good.xls")));
-  EXPECT_EQ(book_.LastError(), "");
+  EXPECT_EQ(book_.LastError().system_text, "");
 }
 
 TEST_F(ExcelTest, QuitClosesWorkbooksWithoutSaving) {
@@ -252,7 +252,7 @@ TEST_F(ExcelTest, QuitClosesWorkbooksWithoutSaving) {
   EXPECT_EQ(book_.CellForTesting(0, 0), u"kept");
   const std::string path = dir_.Join("after-quit.xls");
   EXPECT_FALSE(book_.SaveSheetAs(path));
-  EXPECT_FALSE(book_.LastError().empty());
+  EXPECT_FALSE(book_.LastError().system_text.empty());
   EXPECT_FALSE(FileExists(path));
   EXPECT_FALSE(book_.AddWorkbook(app_));
   app_.ReleaseExcelApp();

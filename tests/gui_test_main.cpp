@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

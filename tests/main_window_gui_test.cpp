@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 #include "settings/coefficient_window.h"
 #include "test_support.h"
 
@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, PeriodIsThePreviousCalendarMonth) {
 TEST_F(MainWindowTest, StartUpWritesTheDefaultFileAndLaysOutTheGrid) {
   MainWindow& window = Open();
   EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
-  EXPECT_EQ(state_.coefficients[kSameCityVolume], 0.29);
-  EXPECT_EQ(state_.coefficients[kInterCityECommerce], 0.38);
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityVolume], 0.29);
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kInterCityECommerce], 0.38);
   EGrid& grid = window.report_grid();
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(Row(0)[0], "序列");

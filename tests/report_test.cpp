@@ -65,14 +65,14 @@ TEST_F(ReportTest, DefaultCoefficientsGiveTheExpectedRows) {
 TEST_F(ReportTest, NegativeTotalGivesNegativeZeros) {
   Compute(-1);
   for (size_t i = 0; i < kReportFigureCount; ++i) {
-    if (row_[i] == 0) {
-      EXPECT_TRUE(std::signbit(row_[i])) << "figure R" << i + 1;
+    if (row_.figures[i] == 0) {
+      EXPECT_TRUE(std::signbit(row_.figures[i])) << "figure R" << i + 1;
     }
   }
   Compute(1);
   for (size_t i = 0; i < kReportFigureCount; ++i) {
-    if (row_[i] == 0) {
-      EXPECT_FALSE(std::signbit(row_[i])) << "figure R" << i + 1;
+    if (row_.figures[i] == 0) {
+      EXPECT_FALSE(std::signbit(row_.figures[i])) << "figure R" << i + 1;
     }
   }
 }
@@ -80,8 +80,8 @@ TEST_F(ReportTest, NegativeTotalGivesNegativeZeros) {
 TEST_F(ReportTest, RowIdentitiesHoldExactly) {
   for (int32_t total : {10000, 91050, 123457, 2147483647}) {
     Compute(total);
-    EXPECT_EQ(row_[kTotal], row_[kSameCity] + row_[kInterCity]) << total;
-    EXPECT_EQ(row_[kECommerceTotal], row_[kECommerceSameCity] + row_[kECommerceInterCity]) << total;
+    EXPECT_EQ(row_[Figure::kTotal], row_[Figure::kSameCity] + row_[Figure::kInterCity]) << total;
+    EXPECT_EQ(row_[Figure::kECommerceTotal], row_[Figure::kECommerceSameCity] + row_[Figure::kECommerceInterCity]) << total;
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(ReportTest, EveryComputationRereadsTheFile) {
   std::string edited = DefaultSetIniText();
   edited.replace(edited.find("0.29"), 4, "0.5");
   testing::WriteAll(SetIniPath(), edited);
-  EXPECT_EQ(Compute(10000)[kSameCity], "5000");
+  EXPECT_EQ(Compute(10000)[Index(Figure::kSameCity)], "5000");
   testing::WriteAll(SetIniPath(), DefaultSetIniText());
   Compute(777);
   EXPECT_EQ(Compute(10000), first);
@@ -116,13 +116,13 @@ TEST_F(ReportTest, UnusualCoefficientsAreUsedUnchanged) {
   text.replace(text.find("0.29"), 4, "1.5");  // same-city share above 1
   testing::WriteAll(SetIniPath(), text);
   std::vector<std::string> figures = Compute(100);
-  EXPECT_EQ(figures[kSameCity], "150");
-  EXPECT_EQ(figures[kInterCity], "-50");
+  EXPECT_EQ(figures[Index(Figure::kSameCity)], "150");
+  EXPECT_EQ(figures[Index(Figure::kInterCity)], "-50");
 
   text.replace(text.find("1.5"), 3, "1e300");
   testing::WriteAll(SetIniPath(), text);
   Compute(2147483647);
-  EXPECT_TRUE(std::isinf(row_[kSameCity]));
+  EXPECT_TRUE(std::isinf(row_[Figure::kSameCity]));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/ui_dispatch.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/edit_box.h"
 #include "platform/widgets/egrid_view.h"
@@ -494,8 +495,8 @@ TEST(ApplicationTest, FontsResolveToTheInstalledCjkFacesAtTheirPixelHeights) {
   EXPECT_EQ(song.family(), U("AR PL UMing CN"));
   EXPECT_EQ(song.pixelSize(), 24);
   EXPECT_EQ(QFontInfo(QFont(U("宋体"))).family(), U("AR PL UMing CN"));
-  EXPECT_EQ(Qs(Gbk("中文")), U("中文"));
-  EXPECT_EQ(FromQs(U("系数×")), Gbk("系数×"));
+  EXPECT_EQ(ToQString(Gbk("中文")), U("中文"));
+  EXPECT_EQ(FromQString(U("系数×")), Gbk("系数×"));
 }
 
 TEST(ApplicationTest, WorkFromAnotherThreadRunsOnTheUiThreadWhileTheCallerWaits) {

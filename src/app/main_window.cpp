@@ -13,7 +13,7 @@
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/ui_dispatch.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/fonts.h"
 #include "settings/coefficient_window.h"
 
 namespace lorvane {
@@ -168,7 +168,7 @@ void MainWindow::OnGenerateClicked() {
   grid.SetCellData(1, 1, EGrid::kTextCell, PeriodText(year_box_->Text(), month_box_->Text()));
   const int32_t columns = grid.ColumnCount();
   for (int32_t i = 1; i <= columns && i <= static_cast<int32_t>(kReportFigureCount); ++i) {
-    grid.SetCellData(1, i + 1, EGrid::kTextCell, state_.report_row[static_cast<size_t>(i - 1)]);
+    grid.SetCellData(1, i + 1, EGrid::kTextCell, state_.report_row.figures[static_cast<size_t>(i - 1)]);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/program_entry.h"
+#include "app/program_state.h"
 #include "platform/egrid.h"
 #include "platform/excel.h"
 #include "platform/widgets/button.h"

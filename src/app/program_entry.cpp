@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 namespace {

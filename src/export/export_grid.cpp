@@ -21,8 +21,8 @@ constexpr LetterGroup kLetterGroups[] = {
     {130, "D", -8},  {156, "E", -34}, {182, "F", -60},
 };
 
-void ReportFailedSave(const std::string& path, const std::string& why) {
-  ShowMessageBox(Gbk("文件“") + Utf8ToGbk(path) + Gbk("”无法保存：") + Utf8ToGbk(why),
+void ReportFailedSave(const std::string& path, const FileFailure& why) {
+  ShowMessageBox(Gbk("文件“") + Utf8ToGbk(path) + Gbk("”无法保存：") + Utf8ToGbk(why.system_text),
                  kMbIconExclamation | kMbOk, DefaultMessageBoxCaption());
 }
 
@@ -69,7 +69,7 @@ void ExportGridToExcel(EGrid& grid, ExcelApp& app, ExcelWorkbooks& workbooks, Co
   // as before.
   const bool had_workbook = workbooks.HoldsWorkbook();
   const bool saved = workbooks.SaveSheetAs(file_name);
-  const std::string why = workbooks.LastError();
+  const FileFailure why = workbooks.LastError();
 
   workbooks.CloseWorkbooks();
   app.QuitExcelApp();

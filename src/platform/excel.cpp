@@ -141,30 +141,26 @@ void ExcelWorkbooks::SetRangeValue(const std::string& gbk_text) {
 
 bool ExcelWorkbooks::SaveSheetAs(const std::string& path) {
   if (!workbook_) {
-    last_error_ = "no workbook";
+    last_error_ = FileFailure{FileError::kOther, "no workbook"};
     return false;
   }
   if (!workbook_->open) {
-    last_error_ = "the workbook has been closed";
+    last_error_ = FileFailure{FileError::kOther, "the workbook has been closed"};
     return false;
   }
   std::string bytes;
   try {
     bytes = xls::BuildXlsFile(workbook_->sheets);
   } catch (const std::exception& error) {
-    last_error_ = error.what();
+    last_error_ = FileFailure{FileError::kOther, error.what()};
     return false;
   }
-  std::string why;
-  if (!ReplaceFileAtomically(path, bytes, &why)) {
-    last_error_ = why;
-    return false;
-  }
-  last_error_.clear();
+  if (!ReplaceFileAtomically(path, bytes, &last_error_)) return false;
+  last_error_ = FileFailure{};
   return true;
 }
 
-const std::string& ExcelWorkbooks::LastError() const { return last_error_; }
+const FileFailure& ExcelWorkbooks::LastError() const { return last_error_; }
 
 void ExcelWorkbooks::CloseWorkbooks() {
   if (!engine_ || engine_->quit) return;

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace lorvane {
 
 // One workbook held by the engine: sheets of cells holding UTF-16 texts.
@@ -62,9 +64,9 @@ class ExcelWorkbooks {
   void SetRangeValue(const std::string& gbk_text);
   // Saves the workbook of the current sheet under that native path, in the Excel 97-2003
   // format. A failed save leaves an existing file of that name as it was; false then, with
-  // the reason in LastError().
+  // the cause in LastError().
   bool SaveSheetAs(const std::string& path);
-  const std::string& LastError() const;
+  const FileFailure& LastError() const;
   // The application closes its workbooks.
   void CloseWorkbooks();
   // Gives up every reference; no command is sent.
@@ -82,7 +84,7 @@ class ExcelWorkbooks {
   bool has_range_ = false;
   int range_first_row_ = 0, range_first_column_ = 0, range_last_row_ = 0, range_last_column_ = 0;
   int range_sheet_ = 0;  // the sheet the current range belongs to, from 1
-  std::string last_error_;
+  FileFailure last_error_;
 };
 
 }  // namespace lorvane

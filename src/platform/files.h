@@ -1,4 +1,5 @@
 // Files and directories. Paths are native file-system byte strings.
+// Defined in platform/os_linux.cpp, with the other calls that exist only on Linux.
 #pragma once
 
 #include <optional>
@@ -27,12 +28,30 @@ bool WriteBytesToFile(const std::string& path, std::string_view bytes);
 // The whole file, or nothing when it cannot be read (missing, a directory, no permission).
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
+// Why a save failed, in the terms a user can act on.
+enum class FileError {
+  kNone,
+  kNoPermission,        // the user may not write there
+  kReadOnlyFileSystem,  // the file system is mounted read-only
+  kDiskFull,            // no space left, or the user's quota is used up
+  kIsDirectory,         // a folder stands at the path
+  kNotRegularFile,      // a FIFO, socket or device stands at the path or behind its link
+  kNameTooLong,         // the name or the path is longer than the file system allows
+  kNoDirectory,         // the folder that should hold the file is missing
+  kOther,               // anything else: the system's own text says what
+};
+struct FileFailure {
+  FileError error = FileError::kNone;
+  std::string system_text;  // the system's description of the cause, in English
+};
+
 // Replaces (or creates) the file with exactly the bytes so that a failure at any point leaves
-// the old file as it was: the bytes go to a temporary file in the same directory, are flushed
-// to disk, and the temporary file is renamed over the target, keeping the target's permission
-// bits. A target whose permission bits allow no writing counts as read-only and is refused.
-// On failure returns false and, when `why` is given, a short reason (strerror text).
+// the old file as it was. On failure returns false and, when `why` is given, the cause.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
-                           std::string* why = nullptr);
+                           FileFailure* why = nullptr);
+
+// Creates the file with exactly the bytes where nothing at all stands at the path, never
+// replacing what is there; false when something is there or the file cannot be made.
+bool CreateNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace lorvane

@@ -149,9 +149,43 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* why) {
+namespace {
+
+FileError FileErrorOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return FileError::kNoPermission;
+    case EROFS:
+      return FileError::kReadOnlyFileSystem;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::kDiskFull;
+    case EISDIR:
+      return FileError::kIsDirectory;
+    case ENAMETOOLONG:
+      return FileError::kNameTooLong;
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::kNoDirectory;
+    default:
+      return FileError::kOther;
+  }
+}
+
+}  // namespace
+
+bool CreateNewFile(const std::string& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAllTo(fd, bytes) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  return ok;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileFailure* why) {
   auto fail = [why](int error) {
-    if (why != nullptr) *why = std::strerror(error);
+    if (why != nullptr) *why = FileFailure{FileErrorOf(error), std::strerror(error)};
     return false;
   };
   mode_t mode = 0666 & ~[] {

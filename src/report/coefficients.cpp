@@ -39,8 +39,10 @@ const KeyTexts& Texts() {
 
 }  // namespace
 
-const std::string& CoefficientIniKey(size_t key) { return Texts().keys.at(key); }
-const std::string& CoefficientDefaultText(size_t key) { return Texts().defaults.at(key); }
+const std::string& CoefficientIniKey(CoefficientKey key) { return Texts().keys.at(Index(key)); }
+const std::string& CoefficientDefaultText(CoefficientKey key) {
+  return Texts().defaults.at(Index(key));
+}
 const std::string& CoefficientSection() { return Texts().section; }
 const std::string& DefaultSetIniText() { return Texts().default_file; }
 
@@ -50,10 +52,22 @@ std::string SetIniDirectory() {
 
 std::string SetIniPath() { return SetIniDirectory() + std::string(kPathSeparator) + "Set.ini"; }
 
+std::string ReadCoefficientText(CoefficientKey key) {
+  return ReadIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key));
+}
+
+bool SaveCoefficientTexts(const CoefficientTexts& texts) {
+  bool saved = true;
+  for (CoefficientKey key : kCoefficientKeys) {
+    saved = WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key),
+                         texts[Index(key)]) && saved;
+  }
+  return saved;
+}
+
 void LoadCoefficients(CoefficientSet& coefficients) {
-  for (size_t key = 0; key < kCoefficientCount; ++key) {
-    std::string text = ReadIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key));
-    coefficients.values[key] = ToNumber(text);
+  for (CoefficientKey key : kCoefficientKeys) {
+    coefficients.values[Index(key)] = ToNumber(ReadCoefficientText(key));
   }
 }
 

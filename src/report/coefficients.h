@@ -10,7 +10,7 @@ namespace lorvane {
 
 // The keys in their fixed order: the order of the file, of CoefficientSet and of every
 // routine that goes through the nine.
-enum CoefficientKey : size_t {
+enum class CoefficientKey : size_t {
   kSameCityVolume,      // 同城量系数: share of the total that is same-city volume
   kSameCityLetters,     // 同城信件系数: share of the same-city volume that is letters
   kInterCityLetters,    // 异地信件系数: share of the inter-city volume that is letters
@@ -20,19 +20,27 @@ enum CoefficientKey : size_t {
   kInterCityLetterFee,  // 异信件费系数: fee per inter-city letter (10,000 yuan)
   kSameCityECommerce,   // 电商同城系数: e-commerce share of the same-city volume
   kInterCityECommerce,  // 电商异地系数: e-commerce share of the inter-city volume
-  kCoefficientCount
 };
+inline constexpr size_t kCoefficientCount = 9;
+inline constexpr std::array<CoefficientKey, kCoefficientCount> kCoefficientKeys = {
+    CoefficientKey::kSameCityVolume,    CoefficientKey::kSameCityLetters,
+    CoefficientKey::kInterCityLetters,  CoefficientKey::kSameCityIncome,
+    CoefficientKey::kSameCityLetterFee, CoefficientKey::kInterCityIncome,
+    CoefficientKey::kInterCityLetterFee, CoefficientKey::kSameCityECommerce,
+    CoefficientKey::kInterCityECommerce,
+};
+constexpr size_t Index(CoefficientKey key) { return static_cast<size_t>(key); }
 
 // The INI key (GBK) and the default text of each coefficient.
-const std::string& CoefficientIniKey(size_t key);
-const std::string& CoefficientDefaultText(size_t key);
+const std::string& CoefficientIniKey(CoefficientKey key);
+const std::string& CoefficientDefaultText(CoefficientKey key);
 // The section "系数" (GBK).
 const std::string& CoefficientSection();
 
 // The nine coefficients as doubles, in key order. Any double is valid.
 struct CoefficientSet {
   std::array<double, kCoefficientCount> values{};
-  double operator[](size_t key) const { return values[key]; }
+  double operator[](CoefficientKey key) const { return values[Index(key)]; }
 };
 
 // The program's directory followed by /Data/Set.ini, formed anew at each call.
@@ -44,8 +52,19 @@ std::string SetIniDirectory();
 // default texts, GBK, CR LF after every line.
 const std::string& DefaultSetIniText();
 
+// The nine texts of the file in key order, as the coefficient window shows and saves them.
+using CoefficientTexts = std::array<std::string, kCoefficientCount>;
+
+// The key's text as the file holds it now; a missing file, section or key gives "".
+std::string ReadCoefficientText(CoefficientKey key);
+
+// Writes the nine texts back as one save: the file's new bytes are those that setting the nine
+// keys one after another in key order gives. False when the save fails; the old file is then
+// left as it was.
+bool SaveCoefficientTexts(const CoefficientTexts& texts);
+
 // Replaces all nine members by the values the file holds now: each key's text read with
-// ReadIniItem and converted with ToNumber; a missing file, section or key gives 0.
+// ReadCoefficientText and converted with ToNumber; a missing file, section or key gives 0.
 void LoadCoefficients(CoefficientSet& coefficients);
 
 // The start-up step: when nothing exists at SetIniPath, creates Data and writes

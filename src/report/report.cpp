@@ -25,30 +25,35 @@ double SumOfStep(double a, double b) {
 void ComputeReport(int32_t total, CoefficientSet& coefficients, ReportRow& row) {
   LoadCoefficients(coefficients);
   const CoefficientSet& c = coefficients;
-  auto& r = row.figures;
+  ReportRow& r = row;
+  using F = Figure;
+  using K = CoefficientKey;
   constexpr int32_t kCount = 0;  // places for counts
   constexpr int32_t kMoney = 2;  // places for money
 
-  r[kTotal] = static_cast<double>(total);
-  r[kSameCity] = RoundHalfAway(ProductOfStep(r[kTotal], c[kSameCityVolume]), kCount);
-  r[kSameCityLetterCount] = RoundHalfAway(ProductOfStep(r[kSameCity], c[kSameCityLetters]), kCount);
-  r[kInterCity] = RoundHalfAway(DifferenceOfStep(r[kTotal], r[kSameCity]), kCount);
-  r[kInterCityLetterCount] =
-      RoundHalfAway(ProductOfStep(r[kInterCity], c[kInterCityLetters]), kCount);
-  r[kSameCityIncomeFigure] = RoundHalfAway(ProductOfStep(r[kSameCity], c[kSameCityIncome]), kMoney);
-  r[kSameCityLetterIncome] =
-      RoundHalfAway(ProductOfStep(r[kSameCityLetterCount], c[kSameCityLetterFee]), kMoney);
-  r[kInterCityIncomeFigure] =
-      RoundHalfAway(ProductOfStep(r[kInterCity], c[kInterCityIncome]), kMoney);
-  r[kInterCityLetterIncome] =
-      RoundHalfAway(ProductOfStep(r[kInterCityLetterCount], c[kInterCityLetterFee]), kMoney);
-  r[kIncomeTotal] =
-      RoundHalfAway(SumOfStep(r[kSameCityIncomeFigure], r[kInterCityIncomeFigure]), kMoney);
-  r[kECommerceSameCity] = RoundHalfAway(ProductOfStep(r[kSameCity], c[kSameCityECommerce]), kCount);
-  r[kECommerceInterCity] =
-      RoundHalfAway(ProductOfStep(r[kInterCity], c[kInterCityECommerce]), kCount);
-  r[kECommerceTotal] =
-      RoundHalfAway(SumOfStep(r[kECommerceSameCity], r[kECommerceInterCity]), kCount);
+  r[F::kTotal] = static_cast<double>(total);
+  r[F::kSameCity] = RoundHalfAway(ProductOfStep(r[F::kTotal], c[K::kSameCityVolume]), kCount);
+  r[F::kSameCityLetterCount] =
+      RoundHalfAway(ProductOfStep(r[F::kSameCity], c[K::kSameCityLetters]), kCount);
+  r[F::kInterCity] = RoundHalfAway(DifferenceOfStep(r[F::kTotal], r[F::kSameCity]), kCount);
+  r[F::kInterCityLetterCount] =
+      RoundHalfAway(ProductOfStep(r[F::kInterCity], c[K::kInterCityLetters]), kCount);
+  r[F::kSameCityIncome] =
+      RoundHalfAway(ProductOfStep(r[F::kSameCity], c[K::kSameCityIncome]), kMoney);
+  r[F::kSameCityLetterIncome] =
+      RoundHalfAway(ProductOfStep(r[F::kSameCityLetterCount], c[K::kSameCityLetterFee]), kMoney);
+  r[F::kInterCityIncome] =
+      RoundHalfAway(ProductOfStep(r[F::kInterCity], c[K::kInterCityIncome]), kMoney);
+  r[F::kInterCityLetterIncome] =
+      RoundHalfAway(ProductOfStep(r[F::kInterCityLetterCount], c[K::kInterCityLetterFee]), kMoney);
+  r[F::kIncomeTotal] =
+      RoundHalfAway(SumOfStep(r[F::kSameCityIncome], r[F::kInterCityIncome]), kMoney);
+  r[F::kECommerceSameCity] =
+      RoundHalfAway(ProductOfStep(r[F::kSameCity], c[K::kSameCityECommerce]), kCount);
+  r[F::kECommerceInterCity] =
+      RoundHalfAway(ProductOfStep(r[F::kInterCity], c[K::kInterCityECommerce]), kCount);
+  r[F::kECommerceTotal] =
+      RoundHalfAway(SumOfStep(r[F::kECommerceSameCity], r[F::kECommerceInterCity]), kCount);
 }
 
 }  // namespace lorvane

@@ -11,26 +11,28 @@
 namespace lorvane {
 
 // The figures in grid-column order, R1 ("揽收总量(件)") to R13 ("电商异地(件)").
-enum ReportFigure : size_t {
+enum class Figure : size_t {
   kTotal,                  // R1  揽收总量(件)
   kSameCity,               // R2  同城量(件)
   kSameCityLetterCount,    // R3  同城信件(件)
   kInterCity,              // R4  异地量(件)
   kInterCityLetterCount,   // R5  异地信件(件)
   kIncomeTotal,            // R6  收入总计(万元)
-  kSameCityIncomeFigure,   // R7  同城收入(万元)
+  kSameCityIncome,         // R7  同城收入(万元)
   kSameCityLetterIncome,   // R8  同城信件费(万元)
-  kInterCityIncomeFigure,  // R9  异地收入(万元)
+  kInterCityIncome,        // R9  异地收入(万元)
   kInterCityLetterIncome,  // R10 异地信件费(万元)
   kECommerceTotal,         // R11 电商总量(件)
   kECommerceSameCity,      // R12 电商同城(件)
   kECommerceInterCity,     // R13 电商异地(件)
-  kReportFigureCount
 };
+inline constexpr size_t kReportFigureCount = 13;
+constexpr size_t Index(Figure figure) { return static_cast<size_t>(figure); }
 
 struct ReportRow {
   std::array<double, kReportFigureCount> figures{};  // all +0.0 until the first computation
-  double operator[](size_t figure) const { return figures[figure]; }
+  double operator[](Figure figure) const { return figures[Index(figure)]; }
+  double& operator[](Figure figure) { return figures[Index(figure)]; }
 };
 
 // One arithmetic step of the report: formed with a 64-bit significand, then rounded to a

@@ -6,9 +6,8 @@
 
 #include "platform/widgets/window_assets.h"
 #include "platform/gbk.h"
-#include "platform/ini.h"
 #include "platform/text.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/fonts.h"
 
 namespace lorvane {
 namespace {
@@ -51,15 +50,15 @@ QPointer<CoefficientWindow>& OpenWindow() {
 }  // namespace
 
 const std::array<CoefficientRow, kCoefficientCount> kCoefficientRows = {{
-    {"透明标签1", "同城总量系数", "编辑框_同城量系数", "调节器1", kSameCityVolume, kCoarseStep},
-    {"透明标签2", "同城信件系数", "编辑框_同城信件系数", "调节器2", kSameCityLetters, kCoarseStep},
-    {"透明标签3", "异地信件系数", "编辑框_异地信件系数", "调节器3", kInterCityLetters, kCoarseStep},
-    {"透明标签4", "同城收入系数", "编辑框_同城收入系数", "调节器4", kSameCityIncome, kFineStep},
-    {"透明标签5", "同信件费系数", "编辑框_同信件费系数", "调节器5", kSameCityLetterFee, kFineStep},
-    {"透明标签6", "异地费用系数", "编辑框_异地费用系数", "调节器6", kInterCityIncome, kFineStep},
-    {"透明标签7", "异信件费系数", "编辑框_异信件费系数", "调节器7", kInterCityLetterFee, kFineStep},
-    {"透明标签9", "电商同城系数", "编辑框_电商同城系数", "调节器8", kSameCityECommerce, kCoarseStep},
-    {"透明标签8", "电商异地系数", "编辑框_电商异地系数", "调节器9", kInterCityECommerce, kCoarseStep},
+    {"透明标签1", "同城总量系数", "编辑框_同城量系数", "调节器1", CoefficientKey::kSameCityVolume, kCoarseStep},
+    {"透明标签2", "同城信件系数", "编辑框_同城信件系数", "调节器2", CoefficientKey::kSameCityLetters, kCoarseStep},
+    {"透明标签3", "异地信件系数", "编辑框_异地信件系数", "调节器3", CoefficientKey::kInterCityLetters, kCoarseStep},
+    {"透明标签4", "同城收入系数", "编辑框_同城收入系数", "调节器4", CoefficientKey::kSameCityIncome, kFineStep},
+    {"透明标签5", "同信件费系数", "编辑框_同信件费系数", "调节器5", CoefficientKey::kSameCityLetterFee, kFineStep},
+    {"透明标签6", "异地费用系数", "编辑框_异地费用系数", "调节器6", CoefficientKey::kInterCityIncome, kFineStep},
+    {"透明标签7", "异信件费系数", "编辑框_异信件费系数", "调节器7", CoefficientKey::kInterCityLetterFee, kFineStep},
+    {"透明标签9", "电商同城系数", "编辑框_电商同城系数", "调节器8", CoefficientKey::kSameCityECommerce, kCoarseStep},
+    {"透明标签8", "电商异地系数", "编辑框_电商异地系数", "调节器9", CoefficientKey::kInterCityECommerce, kCoarseStep},
 }};
 
 const std::string& CoefficientNoteText() {
@@ -154,17 +153,16 @@ void CoefficientWindow::OnCoefficientWindowCreated() { LoadCoefficientBoxes(); }
 
 void CoefficientWindow::LoadCoefficientBoxes() {
   for (size_t row = 0; row < kCoefficientCount; ++row) {
-    const std::string text =
-        ReadIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(kCoefficientRows[row].key));
-    value_boxes_[row]->SetText(text);
+    value_boxes_[row]->SetText(ReadCoefficientText(kCoefficientRows[row].key));
   }
 }
 
 void CoefficientWindow::SaveCoefficientBoxes() {
+  CoefficientTexts texts;
   for (size_t row = 0; row < kCoefficientCount; ++row) {
-    WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(kCoefficientRows[row].key),
-                 value_boxes_[row]->Text());
+    texts[Index(kCoefficientRows[row].key)] = value_boxes_[row]->Text();
   }
+  SaveCoefficientTexts(texts);
 }
 
 void CoefficientWindow::FillDefaultCoefficientBoxes() {

@@ -17,13 +17,13 @@
 namespace lorvane {
 
 // One row of the window: its caption, value box and spinner, the key its text is saved under
-// (CoefficientKey order) and the spinner's step.
+// and the spinner's step.
 struct CoefficientRow {
   const char* caption_label;  // component names and caption, UTF-8
   const char* caption;
   const char* value_box;
   const char* spinner;
-  size_t key;
+  CoefficientKey key;
   double step;
 };
 extern const std::array<CoefficientRow, kCoefficientCount> kCoefficientRows;

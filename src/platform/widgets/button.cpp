@@ -1,6 +1,7 @@
 #include "platform/widgets/button.h"
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 
@@ -14,8 +15,8 @@ Button::Button(QWidget* parent, const char* name, const QRect& rect) : QPushButt
   });
 }
 
-std::string Button::Caption() const { return FromQs(text()); }
+std::string Button::Caption() const { return FromQString(text()); }
 
-void Button::SetCaption(const std::string& gbk) { setText(Qs(gbk)); }
+void Button::SetCaption(const std::string& gbk) { setText(ToQString(gbk)); }
 
 }  // namespace lorvane

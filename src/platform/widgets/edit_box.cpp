@@ -16,7 +16,8 @@
 #include <QTextOption>
 #include <limits>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 namespace {
@@ -128,18 +129,18 @@ void EditBox::resizeEvent(QResizeEvent* event) {
 }
 
 std::string EditBox::Text() const {
-  if (line_) return FromQs(line_->text());
+  if (line_) return FromQString(line_->text());
   QString text = note_->toPlainText();
   text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return FromQs(text);
+  return FromQString(text);
 }
 
 void EditBox::SetText(const std::string& gbk) {
   if (line_) {
-    line_->setText(Qs(gbk));
+    line_->setText(ToQString(gbk));
     return;
   }
-  QString text = Qs(gbk);
+  QString text = ToQString(gbk);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   note_->setPlainText(text);

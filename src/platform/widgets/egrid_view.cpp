@@ -11,7 +11,9 @@
 #include <qdrawutil.h>
 
 #include "platform/egrid.h"
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 namespace {
@@ -146,7 +148,7 @@ void EGridView::paintEvent(QPaintEvent*) {
       painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     }
     painter.setPen(palette().color(QPalette::Text));
-    const QString text = Qs(model_->GetCellData(static_cast<int>(row), static_cast<int>(column)));
+    const QString text = ToQString(model_->GetCellData(static_cast<int>(row), static_cast<int>(column)));
     painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0),
                      (fixed ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
   };

@@ -9,7 +9,8 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/button.h"
 
 namespace lorvane {
@@ -34,7 +35,7 @@ QSize FormWindow::ClientSizeFor(QSize outer_size) {
 FormWindow::FormWindow(const std::string& caption_gbk, QSize outer_size, bool minimise_box)
     : QWidget(nullptr, TitleBarFlags(minimise_box)), outer_size_(outer_size) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(Qs(caption_gbk));
+  setWindowTitle(ToQString(caption_gbk));
   setFixedSize(ClientSizeFor(outer_size));
   QPalette face = palette();
   face.setColor(QPalette::Window, ButtonFaceColor());

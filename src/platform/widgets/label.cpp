@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/fonts.h"
 
 namespace lorvane {
 

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {
@@ -68,12 +68,12 @@ bool QtCommonDlg::ShowCommonDialog() {
   dialog.setFileMode(QFileDialog::AnyFile);
   // The pattern is written in capitals; files are named in any case. Qt's default, stated.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-  const QStringList filters = NameFilters(Qs(filter));
+  const QStringList filters = NameFilters(ToQString(filter));
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
   }
-  QString suffix = Qs(default_extension);
+  QString suffix = ToQString(default_extension);
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
   // file_name is a path in the file system's own encoding, not a GBK text.

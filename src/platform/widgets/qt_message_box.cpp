@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {
@@ -45,7 +45,7 @@ QMessageBox::Icon IconFor(int flags) {
 }  // namespace
 
 int ShowQtMessageBox(const std::string& content, int flags, const std::string& caption) {
-  QMessageBox box(IconFor(flags), Qs(caption), Qs(content), QMessageBox::NoButton, nullptr);
+  QMessageBox box(IconFor(flags), ToQString(caption), ToQString(content), QMessageBox::NoButton, nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   const QList<QMessageBox::StandardButton> kinds = ButtonsFor(flags);
   QList<QAbstractButton*> buttons;

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 

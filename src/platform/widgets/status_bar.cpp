@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 namespace {
@@ -27,19 +29,19 @@ void StatusBar::SetPanes(const std::vector<int>& right_edges, const std::vector<
   right_edges_ = right_edges;
   texts_.assign(right_edges.size(), QString());
   for (size_t pane = 0; pane < texts.size() && pane < texts_.size(); ++pane)
-    texts_[pane] = Qs(texts[pane]);
+    texts_[pane] = ToQString(texts[pane]);
   update();
 }
 
 void StatusBar::SetPaneText(int pane, const std::string& gbk) {
   if (pane < 0 || pane >= PaneCount()) return;
-  texts_[static_cast<size_t>(pane)] = Qs(gbk);
+  texts_[static_cast<size_t>(pane)] = ToQString(gbk);
   update();
 }
 
 std::string StatusBar::PaneText(int pane) const {
   if (pane < 0 || pane >= PaneCount()) return std::string();
-  return FromQs(texts_[static_cast<size_t>(pane)]);
+  return FromQString(texts_[static_cast<size_t>(pane)]);
 }
 
 QRect StatusBar::PaneRect(int pane) const {

@@ -2,7 +2,8 @@
 
 #include <QPalette>
 
-#include "platform/widgets/application.h"
+#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/services.h"
 
 namespace lorvane {
 
@@ -11,9 +12,9 @@ TextLabel::TextLabel(QWidget* parent, const char* name, const QRect& rect) : QLa
   SetTextColor(Qt::black);
 }
 
-std::string TextLabel::Text() const { return FromQs(text()); }
+std::string TextLabel::Text() const { return FromQString(text()); }
 
-void TextLabel::SetText(const std::string& gbk) { setText(Qs(gbk)); }
+void TextLabel::SetText(const std::string& gbk) { setText(ToQString(gbk)); }
 
 void TextLabel::SetTextColor(const QColor& color) {
   QPalette colours = palette();

@@ -1,22 +1,18 @@
-#include "platform/widgets/application.h"
+#include "platform/widgets/services.h"
 
 #include <QApplication>
 #include <QMetaObject>
-#include <QPalette>
+#include <QString>
 #include <QThread>
 #include <QWidget>
 
-#include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/ui_dispatch.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/qt_message_box.h"
 
 namespace lorvane {
 namespace {
-
-constexpr const char* kGuiFamily = "WenQuanYi Micro Hei";
-constexpr const char* kSongFamily = "AR PL UMing CN";
-constexpr int kGuiPixelHeight = 12;
 
 void RunOnApplicationThread(const std::function<void()>& work) {
   QCoreApplication* app = QCoreApplication::instance();
@@ -39,31 +35,9 @@ void InstallWidgetServices() {
     RunOnUiThread([&] { pressed = ShowQtMessageBox(content, flags, caption); });
     return pressed;
   });
-  QFont::insertSubstitution(QString::fromUtf8("宋体"), QString::fromLatin1(kSongFamily));
-  QApplication::setFont(DefaultGuiFont());
+  InstallFonts();
   QApplication::setQuitOnLastWindowClosed(true);
 }
-
-QFont DefaultGuiFont() {
-  QFont font(QString::fromLatin1(kGuiFamily));
-  font.setPixelSize(kGuiPixelHeight);
-  return font;
-}
-
-QFont MessageFont() { return DefaultGuiFont(); }
-
-QFont SongFont(int pixel_height) {
-  QFont font(QString::fromLatin1(kSongFamily));
-  font.setPixelSize(pixel_height);
-  font.setWeight(QFont::Normal);
-  return font;
-}
-
-QString Qs(const std::string& gbk) { return QString::fromStdU16String(GbkToUtf16(gbk)); }
-
-std::string FromQs(const QString& text) { return Utf8ToGbk(text.toStdString()); }
-
-QColor ButtonFaceColor() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
 
 void PlaceComponent(QWidget* component, const char* name, const QRect& rect) {
   component->setObjectName(QString::fromUtf8(name));

@@ -1,0 +1,18 @@
+// The Qt side of the platform's services: what the core library reaches through its hooks.
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace lorvane {
+
+// Installs the UI dispatcher (work from other threads runs on the QApplication's thread, the
+// caller waiting), the message box handler, the fonts and the rule that the program ends with
+// its last window. Call once, after the QApplication exists.
+void InstallWidgetServices();
+
+// Gives a component its name (UTF-8, as spelled in the source) and its rectangle in the parent.
+void PlaceComponent(QWidget* component, const char* name, const QRect& rect);
+
+}  // namespace lorvane
