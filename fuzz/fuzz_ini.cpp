@@ -30,28 +30,22 @@ constexpr Names kFixedNames[] = {
     {"App1", "KEY1", "string1"},
 };
 
-bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A; }
-
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
 
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && lorvane::IsIniBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && lorvane::IsIniBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
 // True when the text, walked as GBK on its own, ends in a lead byte without a trail: written
 // before "]" that lead byte would take the bracket as its trail.
 bool EndsInLoneLeadByte(std::string_view text) {
-  size_t i = 0;
   bool lone = false;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    bool trail = (next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFE);
-    bool pair = lorvane::IsGbkLeadByte(byte) && trail;
-    lone = !pair && lorvane::IsGbkLeadByte(byte);
-    i += pair ? 2 : 1;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = lorvane::GbkCharLength(text, i);
+    lone = length == 1 && lorvane::IsGbkLeadByte(static_cast<unsigned char>(text[i]));
+    i += length;
   }
   return lone;
 }
@@ -65,7 +59,7 @@ bool RoundTrips(const Names& n) {
   if (EndsInLoneLeadByte(n.section)) return false;
   if (key.front() == '[' || key.front() == ';' || key.find('=') != key.npos) return false;
   std::string_view v = n.value;
-  if (!v.empty() && (IsBlank(v.front()) || IsBlank(v.back()))) return false;
+  if (!v.empty() && (lorvane::IsIniBlank(v.front()) || lorvane::IsIniBlank(v.back()))) return false;
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
     return false;
   }

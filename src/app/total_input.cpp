@@ -13,7 +13,7 @@ bool AcceptTypedTotalCharacter(char32_t character) {
 
 std::string WholeNumberText(const std::string& text) {
   size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  while (i < text.size() && IsBlank(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   // Accumulate the magnitude as a negative number so that INT64_MIN fits.

@@ -18,31 +18,13 @@ constexpr size_t kNone = std::string_view::npos;
 // The reader hands back what a 10240-byte buffer with its terminating NUL can hold.
 constexpr size_t kValueLimit = 10239;
 
-bool IsGbkTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
-}
-
-// Bytes of the character at text[i]. A trail byte may be '[', '\' or ']', so a lead byte
-// and its trail are always taken together; a lead byte without a valid trail stands alone.
-size_t CharLength(std::string_view text, size_t i) {
-  if (IsGbkLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-      IsGbkTrailByte(static_cast<unsigned char>(text[i + 1]))) {
-    return 2;
-  }
-  return 1;
-}
-
-// None of these bytes can be a trail byte, so trimming byte by byte never splits a pair.
-// 0x1A is the DOS end-of-file mark that old files still carry.
-bool IsBlank(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x1A; }
-
 std::string_view TrimLeft(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsIniBlank(text.front())) text.remove_prefix(1);
   return text;
 }
 
 std::string_view TrimRight(std::string_view text) {
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsIniBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -65,8 +47,8 @@ bool SameName(std::string_view a, std::string_view b) {
   size_t i = 0;
   size_t j = 0;
   while (i < a.size() && j < b.size()) {
-    size_t length = CharLength(a, i);
-    if (length != CharLength(b, j)) return false;
+    size_t length = GbkCharLength(a, i);
+    if (length != GbkCharLength(b, j)) return false;
     if (length == 2) {
       if (a.substr(i, 2) != b.substr(j, 2)) return false;
     } else if (FoldAscii(a[i]) != FoldAscii(b[j])) {
@@ -80,7 +62,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Position of the first single-byte character c, or kNone.
 size_t FindChar(std::string_view text, char c) {
-  for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+  for (size_t i = 0; i < text.size(); i += GbkCharLength(text, i)) {
     if (text[i] == c) return i;
   }
   return kNone;
@@ -89,7 +71,7 @@ size_t FindChar(std::string_view text, char c) {
 // Position of the last single-byte character c, or kNone.
 size_t FindLastChar(std::string_view text, char c) {
   size_t last = kNone;
-  for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+  for (size_t i = 0; i < text.size(); i += GbkCharLength(text, i)) {
     if (text[i] == c) last = i;
   }
   return last;
@@ -177,7 +159,7 @@ std::string CutOnCharacter(std::string text, size_t limit) {
   if (text.size() <= limit) return text;
   size_t end = 0;
   while (end < text.size()) {
-    size_t length = CharLength(text, end);
+    size_t length = GbkCharLength(text, end);
     if (end + length > limit) break;
     end += length;
   }
@@ -186,6 +168,8 @@ std::string CutOnCharacter(std::string text, size_t limit) {
 }
 
 }  // namespace
+
+bool IsIniBlank(char c) { return IsBlank(c) || c == kDosEndOfFile; }
 
 bool IniLookup(std::string_view buffer, std::string_view section, std::string_view key,
                std::string* value) {

@@ -23,6 +23,11 @@ bool WriteIniItem(const std::string& file, std::string_view section, std::string
 // IniLookup returns false when the section or the key is missing.
 bool IniLookup(std::string_view buffer, std::string_view section, std::string_view key,
                std::string* value);
+// The blanks an INI line is trimmed of: the text rules' blanks, and 0x1A, the DOS end-of-file
+// mark that old files still carry. None of them can be a GBK trail byte.
+inline constexpr char kDosEndOfFile = 0x1A;
+bool IsIniBlank(char c);
+
 std::string IniUpdate(std::string_view buffer, std::string_view section, std::string_view key,
                       std::string_view value);
 

@@ -13,24 +13,11 @@ namespace {
 
 constexpr int kSignificantDigits = 13;
 
-// A lead byte pairs only with a byte that can follow it in GBK; anything else leaves the lead
-// byte standing alone, so a stray lead byte cannot swallow the ASCII character after it.
-bool IsGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
-
-// Length of the character that starts at `pos`: 2 for a lead/trail pair, else 1.
-size_t CharLength(std::string_view text, size_t pos) {
-  if (pos + 1 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[pos])) &&
-      IsGbkTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
-    return 2;
-  }
-  return 1;
-}
-
 std::string FoldFullWidth(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t pos = 0; pos < text.size();) {
-    const size_t length = CharLength(text, pos);
+    const size_t length = GbkCharLength(text, pos);
     if (length == 1) {
       out.push_back(text[pos]);
       ++pos;
@@ -55,10 +42,6 @@ std::string FoldFullWidth(std::string_view text) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Decides what an out-of-range conversion stands for: the decimal exponent of the first
 // significant digit is far above zero for an overflow and far below it for an underflow
@@ -181,7 +164,7 @@ double ToNumber(std::string_view text) {
   const std::string folded = FoldFullWidth(text);
   const size_t size = folded.size();
   size_t pos = 0;
-  while (pos < size && IsSpace(folded[pos])) ++pos;
+  while (pos < size && IsBlank(folded[pos])) ++pos;
 
   const size_t start = pos;
   const bool negative = pos < size && folded[pos] == '-';
@@ -275,7 +258,7 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view delim
       pos += delimiter.size();
       piece_start = pos;
     } else {
-      pos += CharLength(text, pos);
+      pos += GbkCharLength(text, pos);
     }
   }
   if (piece_start < text.size()) pieces.emplace_back(text.substr(piece_start));

@@ -1,6 +1,7 @@
 // Text rules of the platform: texts are GBK byte strings (std::string holding GBK bytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,7 +63,22 @@ int32_t GetTextByteLength(std::string_view text);
 // The one-byte text of a character code: CharFromCode(97) -> "a".
 std::string CharFromCode(int32_t code);
 
-// True for a GBK lead byte (0x81..0xFE).
+// GBK's character rule: a lead byte (0x81..0xFE) followed by a trail byte (0x40..0xFE except
+// 0x7F) is one double-byte character; every other byte, a lead byte without a valid trail
+// included, is a character of its own. So a stray lead byte never swallows the ASCII
+// character after it, and a trail byte such as '[', '\' or ']' is never read alone.
 inline bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool IsGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+// Bytes of the character that starts at text[pos] (pos < text.size()): 2 for a pair, else 1.
+inline size_t GbkCharLength(std::string_view text, size_t pos) {
+  return pos + 1 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[pos])) &&
+                 IsGbkTrailByte(static_cast<unsigned char>(text[pos + 1]))
+             ? 2
+             : 1;
+}
+
+// The blank characters: space, tab, line feed, vertical tab, form feed, carriage return.
+// None of them can be a GBK trail byte, so skipping them byte by byte never splits a pair.
+inline bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace lorvane
