@@ -14,6 +14,7 @@
 #include "platform/thread.h"
 #include "platform/ui_dispatch.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/window_head.h"
 #include "settings/coefficient_window.h"
 
 namespace lorvane {
@@ -22,9 +23,11 @@ namespace {
 // The window's geometry, in one place: outer size, and each component's rectangle within
 // the client area (the title over the banner within the banner).
 constexpr QSize kOuterSize(749, 335);
-constexpr QRect kBannerRect(0, 0, 744, 66);
-constexpr QRect kTitleRect(255, 17, 440, 30);
-constexpr QRect kStripRect(-1, 58, 744, 16);
+constexpr WindowHeadLayout kHeadLayout = {
+    "图片框1", QRect(0, 0, 744, 66),
+    "透明标签3", QRect(255, 17, 440, 30), /*title_pixel_height=*/24, Qt::AlignLeft, false,
+    "标签3", QRect(-1, 58, 744, 16),
+};
 constexpr QRect kYearBoxRect(11, 85, 57, 22);
 constexpr QRect kYearSpinRect(47, 86, 20, 20);
 constexpr QRect kYearCaptionRect(67, 91, 16, 16);
@@ -41,12 +44,8 @@ constexpr QRect kGridRect(10, 114, 720, 153);
 constexpr QRect kStatusRect(0, 283, 743, 20);
 constexpr int kStatusPaneEdges[] = {300, 600, 800};
 
-constexpr int kTitleFontHeight = 24;
 constexpr int kFormulaButtonFontHeight = 12;
 constexpr int kPeriodTypingLimit = 4;
-const QColor kBannerGreen(0, 128, 0);
-const QColor kStripLeft(0, 64, 0);
-const QColor kStripRight(128, 224, 0);
 
 }  // namespace
 
@@ -61,16 +60,10 @@ MainWindow::MainWindow(ProgramState& state)
 void MainWindow::CreateComponents() {
   SetIcon(WindowIcon());
 
-  banner_ = new PicBox(this, "图片框1", kBannerRect);
-  banner_->SetPicture(BannerImage());
-  banner_->SetFillColor(kBannerGreen);
-  title_label_ = new TransLabel(banner_, "透明标签3", kTitleRect);
-  title_label_->SetText(Gbk("物流寄递企业统计月报表（国邮定2.1表）"));
-  title_label_->SetFont(SongFont(kTitleFontHeight));
-  title_label_->SetTextColor(Qt::white);
-
-  strip_label_ = new Label(this, "标签3", kStripRect);
-  strip_label_->SetGradient(kStripLeft, kStripRight);
+  const WindowHead head = CreateWindowHead(this, kHeadLayout, Gbk(kReportFormTitle));
+  banner_ = head.banner;
+  title_label_ = head.title;
+  strip_label_ = head.strip;
 
   year_box_ = new EditBox(this, "编辑框_年", kYearBoxRect);
   year_box_->SetReadOnly(true);

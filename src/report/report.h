@@ -10,6 +10,9 @@
 
 namespace lorvane {
 
+// The form this row belongs to, as both windows title it (UTF-8).
+inline constexpr const char* kReportFormTitle = "物流寄递企业统计月报表（国邮定2.1表）";
+
 // The figures in grid-column order, R1 ("揽收总量(件)") to R13 ("电商异地(件)").
 enum class Figure : size_t {
   kTotal,                  // R1  揽收总量(件)

@@ -4,10 +4,11 @@
 #include <QRect>
 #include <vector>
 
-#include "platform/widgets/window_assets.h"
 #include "platform/gbk.h"
 #include "platform/text.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/window_head.h"
+#include "report/report.h"
 
 namespace lorvane {
 namespace {
@@ -17,9 +18,11 @@ constexpr double kFineStep = 0.00001;
 
 // The window's geometry, in one place.
 constexpr QSize kOuterSize(468, 401);
-constexpr QRect kBannerRect(-7, 0, 744, 66);
-constexpr QRect kTitleRect(232, 17, 223, 39);  // within the banner
-constexpr QRect kStripRect(-8, 58, 537, 16);
+constexpr WindowHeadLayout kHeadLayout = {
+    "图片框1", QRect(-7, 0, 744, 66),
+    "透明标签10", QRect(232, 17, 223, 39), /*title_pixel_height=*/19, Qt::AlignCenter, true,
+    "标签3", QRect(-8, 58, 537, 16),
+};
 constexpr QRect kNoteRect(11, 234, 440, 122);
 constexpr QRect kRestoreRect(328, 205, 64, 24);
 constexpr QRect kSaveRect(248, 205, 64, 24);
@@ -36,10 +39,6 @@ constexpr RowPlacement kRowPlacements[kCoefficientCount] = {
     {{249, 119}, {330, 120}, {376, 121}}, {{249, 148}, {330, 149}, {376, 150}},
     {{249, 175}, {330, 177}, {376, 178}},
 };
-constexpr int kTitleFontHeight = 19;
-const QColor kBannerGreen(0, 128, 0);
-const QColor kStripLeft(0, 64, 0);
-const QColor kStripRight(128, 224, 0);
 const QColor kNoteColor(255, 80, 128);
 
 QPointer<CoefficientWindow>& OpenWindow() {
@@ -94,20 +93,9 @@ void CoefficientWindow::CreateComponents() {
   // components overlap the one listed first lies on top.
   std::vector<QWidget*> stacking;
 
-  auto* banner = new PicBox(this, "图片框1", kBannerRect);
-  banner->SetPicture(BannerImage());
-  banner->SetFillColor(kBannerGreen);
-  auto* title = new TransLabel(banner, "透明标签10", kTitleRect);
-  title->SetText(Gbk("物流寄递企业统计月报表（国邮定2.1表）"));
-  title->SetFont(SongFont(kTitleFontHeight));
-  title->SetTextColor(Qt::white);
-  title->SetAlignment(Qt::AlignCenter);
-  title->SetWordWrap(true);
-  stacking.push_back(banner);
-
-  auto* strip = new Label(this, "标签3", kStripRect);
-  strip->SetGradient(kStripLeft, kStripRight);
-  stacking.push_back(strip);
+  const WindowHead head = CreateWindowHead(this, kHeadLayout, Gbk(kReportFormTitle));
+  stacking.push_back(head.banner);
+  stacking.push_back(head.strip);
 
   note_box_ = new EditBox(this, "编辑框1", kNoteRect, EditBox::kMultiLine);
   note_box_->SetText(CoefficientNoteText());
