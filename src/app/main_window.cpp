@@ -24,9 +24,15 @@ namespace {
 // the client area (the title over the banner within the banner).
 constexpr QSize kOuterSize(749, 335);
 constexpr WindowHeadLayout kHeadLayout = {
-    "图片框1", QRect(0, 0, 744, 66),
-    "透明标签3", QRect(255, 17, 440, 30), /*title_pixel_height=*/24, Qt::AlignLeft, false,
-    "标签3", QRect(-1, 58, 744, 16),
+    .banner_name = "图片框1",
+    .banner = QRect(0, 0, 744, 66),
+    .title_name = "透明标签3",
+    .title = QRect(255, 17, 440, 30),
+    .title_pixel_height = 24,
+    .title_alignment = Qt::AlignLeft,
+    .title_word_wrap = false,
+    .strip_name = "标签3",
+    .strip = QRect(-1, 58, 744, 16),
 };
 constexpr QRect kYearBoxRect(11, 85, 57, 22);
 constexpr QRect kYearSpinRect(47, 86, 20, 20);

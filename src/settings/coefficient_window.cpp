@@ -19,9 +19,15 @@ constexpr double kFineStep = 0.00001;
 // The window's geometry, in one place.
 constexpr QSize kOuterSize(468, 401);
 constexpr WindowHeadLayout kHeadLayout = {
-    "图片框1", QRect(-7, 0, 744, 66),
-    "透明标签10", QRect(232, 17, 223, 39), /*title_pixel_height=*/19, Qt::AlignCenter, true,
-    "标签3", QRect(-8, 58, 537, 16),
+    .banner_name = "图片框1",
+    .banner = QRect(-7, 0, 744, 66),
+    .title_name = "透明标签10",
+    .title = QRect(232, 17, 223, 39),
+    .title_pixel_height = 19,
+    .title_alignment = Qt::AlignCenter,
+    .title_word_wrap = true,
+    .strip_name = "标签3",
+    .strip = QRect(-8, 58, 537, 16),
 };
 constexpr QRect kNoteRect(11, 234, 440, 122);
 constexpr QRect kRestoreRect(328, 205, 64, 24);
