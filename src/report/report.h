@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "report/coefficients.h"
+#include "report/exact_steps.h"  // ProductOfStep, DifferenceOfStep, SumOfStep
 
 namespace lorvane {
 
@@ -32,12 +33,6 @@ struct ReportRow {
   std::array<double, kReportFigureCount> figures{};  // all +0.0 until the first computation
   double operator[](size_t figure) const { return figures[figure]; }
 };
-
-// One arithmetic step of the report: formed with a 64-bit significand, then rounded to a
-// double. (So 91050 x 0.29 lands exactly on 26404.5, where a single rounding would not.)
-double ProductOfStep(double a, double b);
-double DifferenceOfStep(double a, double b);
-double SumOfStep(double a, double b);
 
 // Reloads the coefficients from Set.ini (LoadCoefficients), then replaces all of `row`.
 void ComputeReport(int32_t total, CoefficientSet& coefficients, ReportRow& row);
