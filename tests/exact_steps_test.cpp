@@ -67,6 +67,10 @@ double MakeDouble(bool negative, uint64_t m, int e) {
                   (m & ((uint64_t{1} << 52) - 1)));
 }
 
+// The same with a random sign. (Each draw from the stream is its own statement or argument:
+// the order in which a call's arguments are evaluated differs between compilers.)
+double Signed(Random& random, uint64_t m, int e) { return MakeDouble(random.Next() % 2, m, e); }
+
 // Two exponents for normal doubles whose sum is `total`.
 std::pair<int, int> SplitExponent(Random& random, int total) {
   const int low = std::max(-1074, total - 971);
@@ -140,42 +144,41 @@ Pair ProductTie(Random& random) {
   if (!ProductEndingIn(random, width, s, TiePattern(random, s), ma, mb)) return {1.0, 1.0};
   const int total = subnormal ? -1074 - s : random.Between(-1074 - 52, 971 - 52);
   const auto [ea, eb] = SplitExponent(random, total - (53 - width));
-  return {MakeDouble(random.Next() % 2, ma << (53 - width), ea),
-          MakeDouble(random.Next() % 2, mb, eb)};
+  return {Signed(random, ma << (53 - width), ea), Signed(random, mb, eb)};
 }
 
 // Sums of run-patterned significands a few to a hundred places apart, either sign.
 Pair SumOfRuns(Random& random) {
   const int ea = random.Between(-1000, 900);
   const int eb = ea - random.Between(0, 100);
-  return {MakeDouble(random.Next() % 2, RunsSignificand(random), ea),
-          MakeDouble(random.Next() % 2, RunsSignificand(random), eb)};
+  const uint64_t ma = RunsSignificand(random);
+  const uint64_t mb = RunsSignificand(random);
+  return {Signed(random, ma, ea), Signed(random, mb, eb)};
 }
 
 // Results next to the largest double and in or near the subnormal range.
 Pair RangeEdge(Random& random) {
-  const bool negative_a = random.Next() % 2, negative_b = random.Next() % 2;
   switch (random.Between(0, 3)) {
     case 0: {  // products around 2^1024
       const auto [ea, eb] = SplitExponent(random, random.Between(1023 - 106 - 2, 1023 - 104));
-      return {MakeDouble(negative_a, random.Significand(), ea),
-              MakeDouble(negative_b, random.Significand(), eb)};
+      return {Signed(random, random.Significand(), ea), Signed(random, random.Significand(), eb)};
     }
     case 1: {  // products from below 2^-1140 up to the normal range
       const auto [ea, eb] = SplitExponent(random, random.Between(-1074 - 120, -1022 - 104));
-      return {MakeDouble(negative_a, random.Significand(), ea),
-              MakeDouble(negative_b, random.Significand(), eb)};
+      return {Signed(random, random.Significand(), ea), Signed(random, random.Significand(), eb)};
     }
     case 2: {  // sums of subnormals and the smallest normals
       const auto small = [&random] {
-        return FromBits(random.Next() & (random.Next() % 2 ? 0x801FFFFFFFFFFFFF : 0x800FFFFFFFFFFFFF));
+        const uint64_t bits = random.Next();
+        return FromBits(bits & (random.Next() % 2 ? 0x801FFFFFFFFFFFFF : 0x800FFFFFFFFFFFFF));
       };
       return {small(), small()};
     }
     default: {  // sums near the largest double
       const int ea = 971 - random.Between(0, 2);
-      return {MakeDouble(negative_a, random.Significand() | 0x1FFFFFFFFFF000, ea),
-              MakeDouble(negative_b, random.Significand(), ea - random.Between(0, 60))};
+      const uint64_t ma = random.Significand() | 0x1FFFFFFFFFF000;
+      const int eb = ea - random.Between(0, 60);
+      return {Signed(random, ma, ea), Signed(random, random.Significand(), eb)};
     }
   }
 }
@@ -258,7 +261,7 @@ TEST(ExactStepsTest, AgreeWithTheX87FormsBitForBit) {
   // The FNV-1a digest of every result in the stream below, as the x87 forms give them. Where
   // they exist each result is also checked against them one by one, so a change of the
   // stream shows there first; elsewhere the digest carries their answer.
-  constexpr uint64_t kReferenceDigest = 0xAC1BAAB68027241F;
+  constexpr uint64_t kReferenceDigest = 0x00286DA1004DAE3A;
   struct Category {
     const char* name;
     int count;
