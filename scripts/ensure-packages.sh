@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named as arguments that are missing. As root it installs them
-# with apt-get; otherwise it prints the one command that is needed and fails.
+# with apt-get; otherwise it prints the commands that are needed and fails. A package may name
+# its architecture (libc6:arm64); that architecture is added to dpkg first when it is new.
 set -euo pipefail
 missing=()
+new_architectures=()
 for package in "$@"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
+  [ "$status" = "install ok installed" ] && continue
+  missing+=("$package")
+  if [[ "$package" == *:* ]]; then
+    architecture=${package##*:}
+    if [ "$architecture" != "$(dpkg --print-architecture)" ] &&
+       ! dpkg --print-foreign-architectures | grep -qx "$architecture" &&
+       [[ " ${new_architectures[*]} " != *" $architecture "* ]]; then
+      new_architectures+=("$architecture")
+    fi
+  fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages. Install them with:" >&2
+  for architecture in "${new_architectures[@]}"; do
+    echo "  sudo dpkg --add-architecture $architecture" >&2
+  done
+  [ ${#new_architectures[@]} -eq 0 ] || echo "  sudo apt-get update" >&2
   echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
+for architecture in "${new_architectures[@]}"; do
+  echo "Adding architecture: $architecture"
+  dpkg --add-architecture "$architecture"
+done
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -q

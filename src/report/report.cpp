@@ -1,26 +1,8 @@
 #include "report/report.h"
 
-#include <cfloat>
-
 #include "platform/text.h"
 
 namespace lorvane {
-
-// The figures must come out the same on every machine: a long double without a 64-bit
-// significand would round each step differently, so such a platform must not build.
-static_assert(LDBL_MANT_DIG == 64, "each report step needs a 64-bit significand (x87 extended)");
-
-double ProductOfStep(double a, double b) {
-  return static_cast<double>(static_cast<long double>(a) * static_cast<long double>(b));
-}
-
-double DifferenceOfStep(double a, double b) {
-  return static_cast<double>(static_cast<long double>(a) - static_cast<long double>(b));
-}
-
-double SumOfStep(double a, double b) {
-  return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
-}
 
 void ComputeReport(int32_t total, CoefficientSet& coefficients, ReportRow& row) {
   LoadCoefficients(coefficients);

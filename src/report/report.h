@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "report/coefficients.h"
+#include "report/exact_steps.h"  // ProductOfStep, DifferenceOfStep, SumOfStep
 
 namespace lorvane {
 
@@ -37,12 +38,6 @@ struct ReportRow {
   double operator[](Figure figure) const { return figures[Index(figure)]; }
   double& operator[](Figure figure) { return figures[Index(figure)]; }
 };
-
-// One arithmetic step of the report: formed with a 64-bit significand, then rounded to a
-// double. (So 91050 x 0.29 lands exactly on 26404.5, where a single rounding would not.)
-double ProductOfStep(double a, double b);
-double DifferenceOfStep(double a, double b);
-double SumOfStep(double a, double b);
 
 // Reloads the coefficients from Set.ini (LoadCoefficients), then replaces all of `row`.
 void ComputeReport(int32_t total, CoefficientSet& coefficients, ReportRow& row);
