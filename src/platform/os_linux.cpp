@@ -1,7 +1,9 @@
 // Everything here exists only on Linux: iconv, the executable's own path, POSIX file calls.
 // A build for another system replaces this file and nothing else.
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,15 +235,38 @@ int FollowLinks(std::string path, std::string* target) {
   return ELOOP;
 }
 
-// A name no other file in the directory is likely to have; the caller retries on EEXIST.
+constexpr std::string_view kTemporaryPrefix = ".lorvane-";
+
+// A name no other file in the directory is likely to have; the caller retries on EEXIST. It
+// holds the process id, so that a later save can tell a leftover of a killed process.
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   char name[64];
-  snprintf(name, sizeof name, ".lorvane-%d-%u-%lx", static_cast<int>(getpid()),
+  snprintf(name, sizeof name, "%s%d-%u-%lx", kTemporaryPrefix.data(), static_cast<int>(getpid()),
            counter.fetch_add(1), static_cast<unsigned long>(now.tv_nsec));
   return name;
+}
+
+// Removes the temporary files that processes no longer running left in the directory. A kill
+// can leave one: between linking the finished file in under its temporary name and the rename,
+// or anywhere in a save without O_TMPFILE.
+void RemoveLeftovers(int directory) {
+  DIR* entries = fdopendir(dup(directory));
+  if (entries == nullptr) return;
+  while (const dirent* entry = readdir(entries)) {
+    std::string_view name = entry->d_name;
+    if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) continue;
+    int pid = 0;
+    if (sscanf(entry->d_name + kTemporaryPrefix.size(), "%d-", &pid) != 1 || pid <= 0) continue;
+    if (pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (fstatat(directory, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      unlinkat(directory, entry->d_name, 0);
+    }
+  }
+  closedir(entries);
 }
 
 // A new file written in a directory before it gets its name. It has no name at all where the
@@ -336,6 +361,7 @@ bool CreateNewFile(const std::string& path, std::string_view bytes) {
   if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
   Descriptor directory(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory) return false;
+  RemoveLeftovers(directory.get());
   PendingFile file(directory.get());
   if (file.Create() != 0 || file.Fill(bytes, nullptr) != 0) return false;
   if (file.LinkAs(BaseNameOf(path)) != 0) return false;
@@ -365,6 +391,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
   }
   Descriptor directory(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory) return fail(FailureOf(errno));
+  RemoveLeftovers(directory.get());
   PendingFile file(directory.get());
   int error = file.Create();
   if (error == 0) error = file.Fill(bytes, exists ? &st : nullptr);
