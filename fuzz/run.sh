@@ -9,12 +9,12 @@ build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANE_FUZZ=ON -DLORVANE_FUZZ_ONLY=ON \
       -DLORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_to_number fuzz_ini
+cmake --build "$build" --target fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg
 
 # A fresh corpus per run: the fuzzer adds to it, and the fixtures in the tree stay as they are.
 work="$build/corpus"
 rm -rf "$work"
-mkdir -p "$work/ini" "$work/to_number" "$build/artifacts"
+mkdir -p "$work/ini" "$work/to_number" "$work/text" "$work/jpeg" "$build/artifacts"
 cp "$root"/tests/fixtures/ini/*.ini "$work/ini/"
 printf '%s' '0.29' > "$work/to_number/plain"
 printf '%s' '  -9e-005kg' > "$work/to_number/exponent"
@@ -22,9 +22,24 @@ printf '%s' '1d3' > "$work/to_number/d_exponent"
 printf '%s' '1234567890122.5' > "$work/to_number/tie"
 printf '\xA3\xAD\xA3\xB1\xA3\xAE\xA3\xB5' > "$work/to_number/full_width"
 printf '%s' '1e999' > "$work/to_number/overflow"
+# Eight bytes of a double (little-endian), a places byte, a delimiter byte, then a text.
+printf '\x8f\xc2\xf5\x28\x5c\x8f\xd2\x3f\x00|a||b|' > "$work/text/point_29"
+printf '\x00\x00\x00\x00\x00\x00\x00\x80\x01\x5c\x81\x5c\\x' > "$work/text/negative_zero"
+printf '\x00\xa8\x4c\xb0\x1f\xf7\x71\x42\x00,' > "$work/text/tie"
+printf '\x8f\xc2\xf5\x28\x5c\x8f\xc2\x3f\x01,' > "$work/text/point_145"
+printf '\xff\xff\xff\xff\xff\xff\xef\x7f' > "$work/text/largest"
+printf '\x01\x00\x00\x00\x00\x00\x00\x00' > "$work/text/smallest_subnormal"
+# The banner, its first 300 bytes, start and end markers alone, and the banner claiming
+# 65,000 x 65,000 pixels (its first frame header patched).
+cp "$root/assets/banner.jpg" "$work/jpeg/banner"
+head -c 300 "$root/assets/banner.jpg" > "$work/jpeg/truncated"
+printf '\xff\xd8\xff\xd9' > "$work/jpeg/soi_eoi"
+frame="$(LC_ALL=C grep -obUaP '\xff[\xc0\xc2]' "$root/assets/banner.jpg" | head -n 1 | cut -d: -f1)"
+cp "$root/assets/banner.jpg" "$work/jpeg/huge"
+printf '\xfd\xe8\xfd\xe8' | dd of="$work/jpeg/huge" bs=1 seek=$((frame + 5)) conv=notrunc 2>/dev/null
 
 status=0
-for target in fuzz_to_number fuzz_ini; do
+for target in fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg; do
   corpus="$work/${target#fuzz_}"
   echo "== $target for ${seconds}s"
   log="$build/$target.log"

@@ -2,8 +2,15 @@
 #include "export/export_grid.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,32 +144,142 @@ TEST_F(ExportTest, NoExcelWritesNothingAndSaysNothing) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(ExportTest, FailedSaveNamesTheFileAndKeepsTheOldOne) {
-  // A directory at the chosen path, and a folder that does not exist.
-  const std::string directory = scratch_.Join("taken.xls");
-  MakeDirectory(directory);
-  ScriptedDialog into_directory(directory);
-  Export(into_directory);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].flags, 0x30);
-  EXPECT_EQ(GbkToUtf8(messages_[0].caption), "信息：");
-  EXPECT_NE(messages_[0].content.find(directory), std::string::npos);
-  EXPECT_NE(GbkToUtf8(messages_[0].content).find("无法保存"), std::string::npos);
+struct FailureCase {
+  const char* name;
+  const char* reason;          // UTF-8
+  const char* mount_options;   // a tmpfs of its own at "mount", or nullptr
+  const char* file;            // under the scratch directory
+};
 
-  ScriptedDialog missing_folder(scratch_.Join("no/such/folder.xls"));
-  Export(missing_folder);
-  EXPECT_EQ(messages_.size(), 2u);
-
-  // An existing file that cannot be replaced stays byte for byte.
-  const std::string existing = scratch_.Join("old.xls");
-  testing::WriteAll(existing, "previous contents");
-  chmod(existing.c_str(), 0444);
-  ScriptedDialog read_only(existing);
-  Export(read_only);
-  EXPECT_EQ(messages_.size(), 3u);
-  EXPECT_EQ(testing::ReadAll(existing), "previous contents");
+// Each cause a user meets, named in Chinese; the system's own text for the rest.
+TEST_F(ExportTest, FailedSaveNamesTheFileAndTheCause) {
+  MakeDirectory(scratch_.Join("taken.xls"));
+  mkfifo(scratch_.Join("pipe.xls").c_str(), 0666);
+  testing::WriteAll(scratch_.Join("old.xls"), "previous contents");
+  chmod(scratch_.Join("old.xls").c_str(), 0444);
+  symlink("loop.xls", scratch_.Join("loop.xls").c_str());
+  MakeDirectory(scratch_.Join("mount"));
+  const std::string long_name = std::string(300, 'n') + ".xls";
+  const FailureCase cases[] = {
+      {"MissingFolder", "文件夹不存在", nullptr, "no/such/folder.xls"},
+      {"FolderAtThePath", "已有同名文件夹", nullptr, "taken.xls"},
+      {"FifoAtThePath", "不是普通文件", nullptr, "pipe.xls"},
+      {"NameTooLong", "文件名太长", nullptr, long_name.c_str()},
+      {"ReadOnlyFile", "没有写入权限", nullptr, "old.xls"},
+      {"LinkLoop", "Too many levels of symbolic links", nullptr, "loop.xls"},
+      {"ReadOnlyFileSystem", "文件系统为只读", "ro", "mount/report.xls"},
+      {"DiskFull", "磁盘空间不足", "size=4k", "mount/report.xls"},
+  };
+  for (const FailureCase& c : cases) {
+    messages_.clear();
+    const std::string path = scratch_.Join(c.file);
+    const std::string expected = Gbk("文件“") + path + Gbk("”无法保存：") + Gbk(c.reason);
+    auto export_and_check = [&] {
+      ScriptedDialog dialog(path);
+      Export(dialog);
+      return messages_.size() == 1 && messages_[0].content == expected &&
+             messages_[0].flags == 0x30 && GbkToUtf8(messages_[0].caption) == "信息：";
+    };
+    if (c.mount_options == nullptr) {
+      EXPECT_TRUE(export_and_check())
+          << c.name << ": " << (messages_.empty() ? "no message" : GbkToUtf8(messages_[0].content));
+      continue;
+    }
+    const int result = testing::RunInChild([&] {
+      if (!testing::MountTmpfsInOwnNamespace(scratch_.Join("mount"), c.mount_options)) return 100;
+      return export_and_check() ? 0 : 1;
+    });
+    if (result == 100) {
+      std::cout << c.name << ": not tried, mounting is not allowed here\n";
+      continue;
+    }
+    EXPECT_EQ(result, 0) << c.name;
+  }
+  EXPECT_EQ(testing::ReadAll(scratch_.Join("old.xls")), "previous contents");
+  EXPECT_FALSE(FileExists(scratch_.Join("no")));
   EXPECT_FALSE(app_.HoldsApplication());
   EXPECT_FALSE(workbooks_.HoldsWorkbook());
+}
+
+std::set<std::string> Entries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(ExportTest, SavesThroughALinkAndKeepsIt) {
+  MakeDirectory(scratch_.Join("reports"));
+  testing::WriteAll(scratch_.Join("reports/may.xls"), "old");
+  ASSERT_EQ(symlink("reports/may.xls", scratch_.Join("latest.xls").c_str()), 0);
+  ScriptedDialog dialog(scratch_.Join("latest.xls"));
+  Export(dialog);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(ReadXls(scratch_.Join("reports/may.xls")).ok);
+  struct stat st;
+  ASSERT_EQ(lstat(scratch_.Join("latest.xls").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Entries(scratch_.path()), (std::set<std::string>{"latest.xls", "reports"}));
+  EXPECT_EQ(Entries(scratch_.Join("reports")), std::set<std::string>{"may.xls"});
+}
+
+// A child exports in a loop, two contents in turn, and is killed at random moments: the file
+// is always one of the two, whole. A kill between linking the new file in under a temporary
+// name and the rename can leave that name; the next save in the folder removes it.
+TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
+  const std::string folder = scratch_.Join("exports");
+  ASSERT_TRUE(MakeDirectory(folder));
+  const std::string path = folder + "/report.xls";
+  auto export_month = [&](const char* month) {
+    grid_.SetCellData(1, 1, 1, Gbk(month));
+    ScriptedDialog dialog(path);
+    Export(dialog);
+  };
+  export_month("2023年5月");
+  const std::string new_bytes = testing::ReadAll(path);
+  export_month("2023年4月");
+  const std::string old_bytes = testing::ReadAll(path);
+  ASSERT_NE(old_bytes, new_bytes);
+
+  constexpr int kTrials = 100;
+  std::mt19937 random(20230501);
+  std::uniform_int_distribution<int> delay_us(0, 15000);
+  int ended_old = 0, ended_new = 0, ended_other = 0, with_litter = 0, litter_after_next_save = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    ASSERT_TRUE(ReplaceFileAtomically(path, old_bytes));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);
+      for (int i = 0;; ++i) export_month(i % 2 == 0 ? "2023年5月" : "2023年4月");
+    }
+    usleep(static_cast<useconds_t>(delay_us(random)));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string bytes = testing::ReadAll(path);
+    if (bytes == old_bytes) {
+      ++ended_old;
+    } else if (bytes == new_bytes) {
+      ++ended_new;
+    } else {
+      ++ended_other;
+    }
+    if (Entries(folder) != std::set<std::string>{"report.xls"}) {
+      ++with_litter;
+      // The next save in the folder removes what a killed save left.
+      ASSERT_TRUE(ReplaceFileAtomically(folder + "/other.xls", "x"));
+      unlink((folder + "/other.xls").c_str());
+      if (Entries(folder) != std::set<std::string>{"report.xls"}) ++litter_after_next_save;
+    }
+  }
+  std::cout << "export kill test: " << kTrials << " trials, " << ended_old << " old, " << ended_new
+            << " new, " << ended_other << " other, " << with_litter
+            << " with temporary files left, " << litter_after_next_save
+            << " with temporary files left after the next save\n";
+  EXPECT_EQ(ended_other, 0);
+  EXPECT_EQ(litter_after_next_save, 0);
+  EXPECT_GT(ended_new, 0) << "no kill came after a finished save";
 }
 
 }  // namespace

@@ -285,6 +285,28 @@ TEST(WriteIniItem, LeavesAnUnreadableFileAlone) {
   EXPECT_EQ(ReadAll(path), original);
 }
 
+TEST(WriteIniItem, WritesThroughALinkAndKeepsIt) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(MakeDirectory(dir.Join("Data")));
+  WriteAll(dir.Join("shared.ini"), "[s]\r\nk=1\r\n");
+  ASSERT_EQ(symlink("../shared.ini", dir.Join("Data/Set.ini").c_str()), 0);
+  EXPECT_TRUE(WriteIniItem(dir.Join("Data/Set.ini"), "s", "k", "2"));
+  EXPECT_EQ(ReadAll(dir.Join("shared.ini")), "[s]\r\nk=2\r\n");
+  struct stat st;
+  ASSERT_EQ(lstat(dir.Join("Data/Set.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(WriteIniItem, RefusesToGrowTheFilePastWhatAReadTakes) {
+  ScratchDirectory dir;
+  const std::string path = dir.Join("Set.ini");
+  const std::string original = "[s]\r\nk=1\r\n" + std::string(kMaxReadBytes - 20, ';');
+  WriteAll(path, original);
+  EXPECT_FALSE(WriteIniItem(path, "s", "k", std::string(20, 'v')));
+  EXPECT_EQ(ReadAll(path), original);
+  EXPECT_TRUE(WriteIniItem(path, "s", "k", "2"));
+}
+
 TEST(WriteIniItem, SameValueDoesNotRewriteTheFile) {
   ScratchDirectory dir;
   std::string path = dir.Join("a.ini");

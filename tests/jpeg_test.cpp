@@ -2,15 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "platform/assets.h"
+
+// The largest single request to operator new since the last reset. Requests over 1 GiB fail
+// at once, so that a decoder that believes a header cannot take the machine down.
+namespace {
+std::atomic<size_t> g_largest_request{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  size_t largest = g_largest_request.load();
+  while (size > largest && !g_largest_request.compare_exchange_weak(largest, size)) {
+  }
+  if (size > (size_t{1} << 30)) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+// GCC sees free() given what operator new returned; here operator new is malloc() itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace lorvane {
 namespace {
@@ -18,20 +41,27 @@ namespace {
 const uint8_t* BannerBytes() { return reinterpret_cast<const uint8_t*>(kBannerJpeg); }
 
 // Walks the marker segments from the start of the file to the first start-of-frame marker and
-// returns its code (0xC0 baseline, 0xC2 progressive, ...); 0 when the header is malformed.
-// Searching the raw bytes instead could land on 0xFF 0xC2 inside a table or an APPn payload.
-int FrameMarker(const uint8_t* data, size_t size) {
+// returns its offset; 0 when the header is malformed. Searching the raw bytes instead could
+// land on 0xFF 0xC2 inside a table or an APPn payload.
+size_t FrameOffset(const uint8_t* data, size_t size) {
   if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return 0;
   size_t at = 2;
-  while (at + 4 <= size) {
+  while (at + 9 <= size) {
     if (data[at] != 0xFF) return 0;
     const int code = data[at + 1];
-    if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) return code;
+    if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) return at;
     if (code == 0xDA) return 0;  // scan data before any frame header
     const size_t length = (size_t{data[at + 2]} << 8) | data[at + 3];
     at += 2 + length;
   }
   return 0;
+}
+
+// The code of the first start-of-frame marker (0xC0 baseline, 0xC2 progressive, ...); 0 when
+// the header is malformed.
+int FrameMarker(const uint8_t* data, size_t size) {
+  const size_t at = FrameOffset(data, size);
+  return at == 0 ? 0 : data[at + 1];
 }
 
 struct Rgb {
@@ -164,6 +194,27 @@ TEST(DecodeJpegTest, DataThatIsNoJpegGivesAnEmptyImage) {
   ExpectEmpty(DecodeJpeg(soi_then_noise.data(), soi_then_noise.size()), "start marker, then noise");
   ExpectEmpty(DecodeJpeg(png.data(), png.size()), "a PNG signature");
   ExpectEmpty(DecodeJpeg(soi_eoi.data(), soi_eoi.size()), "start and end markers, no image");
+}
+
+// A few bytes of header may claim a picture of gigabytes; nothing of that size is asked for.
+TEST(DecodeJpegTest, OversizedPicturesAreRefusedFromTheHeader) {
+  struct Case {
+    uint16_t width, height;
+  };
+  const Case cases[] = {{65000, 65000}, {16385, 16}, {16, 16385}, {10000, 10000} /* 300 MB */};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> jpeg = EncodeTwoHalves(false, false, {255, 0, 0}, {0, 0, 255});
+    const size_t frame = FrameOffset(jpeg.data(), jpeg.size());
+    ASSERT_NE(frame, 0u);
+    jpeg[frame + 5] = static_cast<uint8_t>(c.height >> 8);
+    jpeg[frame + 6] = static_cast<uint8_t>(c.height);
+    jpeg[frame + 7] = static_cast<uint8_t>(c.width >> 8);
+    jpeg[frame + 8] = static_cast<uint8_t>(c.width);
+    const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
+    g_largest_request = 0;
+    ExpectEmpty(DecodeJpeg(jpeg.data(), jpeg.size()), what);
+    EXPECT_LT(g_largest_request.load(), size_t{c.width} * c.height * 3) << what;
+  }
 }
 
 TEST(DecodeJpegTest, TruncatedBannerGivesAnEmptyImage) {
