@@ -1,7 +1,11 @@
 #include "test_support.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,5 +49,25 @@ void WriteAll(const std::string& path, std::string_view bytes) {
 }
 
 bool RunningAsRoot() { return geteuid() == 0; }
+
+int RunInChild(const std::function<int()>& body, unsigned deadline_seconds) {
+  pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    alarm(deadline_seconds);  // its default action ends the child
+    _exit(body());
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  // Keep the mount from propagating back to the parent's namespace.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return mount("tmpfs", directory.c_str(), "tmpfs", 0, options) == 0;
+}
 
 }  // namespace lorvane::testing

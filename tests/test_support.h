@@ -1,6 +1,7 @@
 // Helpers shared by the tests: a scratch program directory and file access.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,14 @@ class ScratchDirectory {
 std::string ReadAll(const std::string& path);  // the file's bytes; empty when unreadable
 void WriteAll(const std::string& path, std::string_view bytes);
 bool RunningAsRoot();
+
+// Runs `body` in a child process and returns its result; -1 when the child did not end by
+// itself within the deadline (it is killed then) or crashed. A body that may block (a FIFO,
+// a lock) thus fails its test instead of hanging the run.
+int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10);
+
+// In a child process only: gives it a mount namespace of its own and mounts a fresh tmpfs with
+// `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
+bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
 
 }  // namespace lorvane::testing

@@ -21,8 +21,32 @@ constexpr LetterGroup kLetterGroups[] = {
     {130, "D", -8},  {156, "E", -34}, {182, "F", -60},
 };
 
+// The reason in the user's words, GBK; the system's own text for the causes a user rarely meets.
+std::string FailureReason(const FileFailure& why) {
+  switch (why.error) {
+    case FileError::kNoPermission:
+      return Gbk("没有写入权限");
+    case FileError::kReadOnlyFileSystem:
+      return Gbk("文件系统为只读");
+    case FileError::kDiskFull:
+      return Gbk("磁盘空间不足");
+    case FileError::kIsDirectory:
+      return Gbk("已有同名文件夹");
+    case FileError::kNotRegularFile:
+      return Gbk("不是普通文件");
+    case FileError::kNameTooLong:
+      return Gbk("文件名太长");
+    case FileError::kNoDirectory:
+      return Gbk("文件夹不存在");
+    case FileError::kNone:
+    case FileError::kOther:
+      break;
+  }
+  return Utf8ToGbk(why.system_text);
+}
+
 void ReportFailedSave(const std::string& path, const FileFailure& why) {
-  ShowMessageBox(Gbk("文件“") + Utf8ToGbk(path) + Gbk("”无法保存：") + Utf8ToGbk(why.system_text),
+  ShowMessageBox(Gbk("文件“") + Utf8ToGbk(path) + Gbk("”无法保存：") + FailureReason(why),
                  kMbIconExclamation | kMbOk, DefaultMessageBoxCaption());
 }
 

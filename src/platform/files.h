@@ -2,6 +2,7 @@
 // Defined in platform/os_linux.cpp, with the other calls that exist only on Linux.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,12 @@ bool MakeDirectory(const std::string& path);
 // Creates the file or empties an existing one and writes exactly the bytes; false on any failure.
 bool WriteBytesToFile(const std::string& path, std::string_view bytes);
 
-// The whole file, or nothing when it cannot be read (missing, a directory, no permission).
+// The largest file ReadFileBytes reads.
+inline constexpr size_t kMaxReadBytes = size_t{1} << 20;
+
+// The whole file, or nothing when it cannot be read: missing, no permission, larger than
+// kMaxReadBytes, or not a regular file once links are followed (a directory, FIFO, socket or
+// device is never opened for reading, so the call never blocks).
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Why a save failed, in the terms a user can act on.
@@ -45,13 +51,21 @@ struct FileFailure {
   std::string system_text;  // the system's description of the cause, in English
 };
 
-// Replaces (or creates) the file with exactly the bytes so that a failure at any point leaves
-// the old file as it was. On failure returns false and, when `why` is given, the cause.
+// Replaces (or creates) the file with exactly the bytes so that a failure or a kill at any point
+// leaves the old file or the new one, whole. A symbolic link at the path is followed (chains
+// too) and stays; its target gets the bytes. Only a regular file or nothing is replaced; a file
+// whose permission bits allow no writing is refused, even for root. The new file keeps the old
+// one's mode, owner and group as far as the user may set them; it is written unnamed and gets
+// the name only once it and its directory are on the disk. A file with several hard links
+// gets the new bytes under this name alone: its other names keep the old bytes.
+// On failure returns false and, when `why` is given, the cause.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            FileFailure* why = nullptr);
 
-// Creates the file with exactly the bytes where nothing at all stands at the path, never
-// replacing what is there; false when something is there or the file cannot be made.
+// Creates the file with exactly the bytes where nothing at all stands at the path (no file,
+// no directory, no link, even a dangling one), never replacing what appears meanwhile; false
+// when something is there or the file cannot be made. The file is complete and on the disk
+// before it has its name, so a kill leaves no file or the whole one.
 bool CreateNewFile(const std::string& path, std::string_view bytes);
 
 }  // namespace lorvane

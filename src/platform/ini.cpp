@@ -5,6 +5,7 @@
 #include "platform/ini.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 
 #include "platform/files.h"
@@ -235,10 +236,14 @@ std::string ReadIniItem(const std::string& file, std::string_view section, std::
   section = SkipLeadingControls(section);
   key = SkipLeadingControls(key);
   if (path.empty() || section.empty() || key.empty()) return std::string(fallback);
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  std::string value;
-  if (!bytes || !IniLookup(*bytes, section, key, &value)) return std::string(fallback);
-  return CutOnCharacter(std::move(value), kValueLimit);
+  try {
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    std::string value;
+    if (!bytes || !IniLookup(*bytes, section, key, &value)) return std::string(fallback);
+    return CutOnCharacter(std::move(value), kValueLimit);
+  } catch (const std::bad_alloc&) {
+    return std::string();  // copying the fallback could fail the same way
+  }
 }
 
 bool WriteIniItem(const std::string& file, std::string_view section, std::string_view key,
@@ -247,16 +252,23 @@ bool WriteIniItem(const std::string& file, std::string_view section, std::string
   section = SkipLeadingControls(section);
   key = SkipLeadingControls(key);
   if (path.empty() || section.empty() || key.empty()) return false;
-  std::string old;
-  if (std::optional<std::string> bytes = ReadFileBytes(path)) {
-    old = std::move(*bytes);
-  } else if (FileExists(path)) {
-    // A directory, or a file we may not read: replacing it would lose what it holds.
+  try {
+    std::string old;
+    if (std::optional<std::string> bytes = ReadFileBytes(path)) {
+      old = std::move(*bytes);
+    } else if (FileExists(path)) {
+      // A directory, a FIFO, a file too large or one we may not read: replacing it would lose
+      // what it holds.
+      return false;
+    }
+    std::string updated = IniUpdate(old, section, key, value);
+    if (updated == old) return true;  // the value is already there
+    // A file no read would take.
+    if (updated.size() > kMaxReadBytes) return false;
+    return ReplaceFileAtomically(path, updated);
+  } catch (const std::bad_alloc&) {
     return false;
   }
-  std::string updated = IniUpdate(old, section, key, value);
-  if (updated == old) return true;  // the value is already there
-  return ReplaceFileAtomically(path, updated);
 }
 
 }  // namespace lorvane

@@ -6,7 +6,8 @@
 
 namespace lorvane {
 
-// The value of key in section, or `fallback` when the file, the section or the key is missing.
+// The value of key in section, or `fallback` when the file, the section or the key is missing,
+// or the file cannot be read (see ReadFileBytes).
 // Leading bytes 1..32 of file, section and key are skipped; when one of them is then empty the
 // result is the fallback and nothing is read. At most 10239 bytes of a value come back, cut on
 // a character boundary.
@@ -14,8 +15,9 @@ std::string ReadIniItem(const std::string& file, std::string_view section,
                         std::string_view key, std::string_view fallback = {});
 
 // Sets key in section to value, creating the key, the section and (in an existing directory)
-// the file when missing; every other byte of the file is kept. The file is replaced atomically.
-// False when the directory is missing, the file is read-only or a directory stands at its path.
+// the file when missing; every other byte of the file is kept. The file is replaced atomically
+// (see ReplaceFileAtomically). False, leaving the file as it was, when the directory is missing,
+// the file is read-only, cannot be read (see ReadFileBytes) or would grow past kMaxReadBytes.
 bool WriteIniItem(const std::string& file, std::string_view section, std::string_view key,
                   std::string_view value);
 

@@ -1,6 +1,7 @@
 #include "platform/jpeg.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>  // jpeglib.h uses FILE without declaring it
 #include <new>
 
@@ -26,6 +27,24 @@ void OnMessage(j_common_ptr cinfo, int level) {
   if (level < 0) OnError(cinfo);
 }
 
+// A header may claim up to 65,500 x 65,500 pixels in a few bytes: the claim is checked before
+// anything is allocated for it.
+constexpr JDIMENSION kMaxSide = 16384;
+constexpr uint64_t kMaxBytes = uint64_t{256} << 20;
+
+// The RGB result, plus the coefficients of the whole image that a progressive decode keeps.
+bool FitsTheLimits(const jpeg_decompress_struct& cinfo) {
+  if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) return false;
+  uint64_t bytes = uint64_t{cinfo.image_width} * cinfo.image_height * 3;
+  if (cinfo.progressive_mode) {
+    for (int i = 0; i < cinfo.num_components; ++i) {
+      const jpeg_component_info& component = cinfo.comp_info[i];
+      bytes += uint64_t{component.width_in_blocks} * component.height_in_blocks * sizeof(JBLOCK);
+    }
+  }
+  return bytes <= kMaxBytes;
+}
+
 // The setjmp stays in a function of its own whose locals never change after it, so a jump back
 // from inside libjpeg leaves nothing clobbered. Everything the decode writes goes through pointers.
 bool Decode(jpeg_decompress_struct* cinfo, ErrorManager* errors, const uint8_t* data, size_t size,
@@ -35,6 +54,7 @@ bool Decode(jpeg_decompress_struct* cinfo, ErrorManager* errors, const uint8_t* 
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
   cinfo->out_color_space = JCS_RGB;  // also turns greyscale into three equal channels
+  if (!FitsTheLimits(*cinfo)) return false;
   jpeg_start_decompress(cinfo);
   if (cinfo->output_components != 3) return false;
   out->width = static_cast<int>(cinfo->output_width);
@@ -64,7 +84,7 @@ RgbImage DecodeJpeg(const uint8_t* data, size_t size) {
   try {
     ok = Decode(&cinfo, &errors, data, size, &image);
   } catch (const std::bad_alloc&) {
-    // A header can claim up to 65500 x 65500 pixels; lacking the memory is one more failure.
+    // Lacking the memory for a picture within the limits is one more failure.
   }
   jpeg_destroy_decompress(&cinfo);
   if (!ok) return {};

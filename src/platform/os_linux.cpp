@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/gbk.h"
@@ -73,6 +78,26 @@ bool WriteAllTo(int fd, std::string_view bytes) {
   return true;
 }
 
+// Owns a file descriptor; -1 when it holds none.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  void reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+constexpr off_t kReadLimit = static_cast<off_t>(kMaxReadBytes);
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -126,27 +151,34 @@ bool WriteBytesToFile(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+  // Only a regular file is opened at all: opening a device can itself do something, and a
+  // FIFO without a writer would block. O_NONBLOCK covers what the path becomes between the
+  // two calls, and the descriptor is checked again.
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kReadLimit) {
     return std::nullopt;
   }
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+  Descriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kReadLimit) {
+    return std::nullopt;
   }
-  close(fd);
-  return bytes;
+  try {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[8192];
+    for (;;) {
+      ssize_t n = read(fd.get(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+      // The file may grow while it is read.
+      if (bytes.size() > kMaxReadBytes) return std::nullopt;
+    }
+    return bytes;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 namespace {
@@ -173,55 +205,173 @@ FileError FileErrorOf(int error) {
   }
 }
 
+FileFailure FailureOf(int error) { return FileFailure{FileErrorOf(error), std::strerror(error)}; }
+
+std::string BaseNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path with every symbolic link in its last component followed, relative targets taken
+// from the link's own directory; 0, or the errno that stopped it. Links in the directories
+// above are the kernel's to follow.
+int FollowLinks(std::string path, std::string* target) {
+  constexpr int kMaxHops = 40;  // the kernel's own limit for one lookup
+  for (int hop = 0; hop <= kMaxHops; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = std::move(path);
+      return 0;
+    }
+    char buffer[PATH_MAX];
+    ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) == sizeof buffer) return ENAMETOOLONG;
+    std::string link(buffer, static_cast<size_t>(n));
+    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
+  }
+  return ELOOP;
+}
+
+// A name no other file in the directory is likely to have; the caller retries on EEXIST.
+std::string TemporaryName() {
+  static std::atomic<unsigned> counter{0};
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char name[64];
+  snprintf(name, sizeof name, ".lorvane-%d-%u-%lx", static_cast<int>(getpid()),
+           counter.fetch_add(1), static_cast<unsigned long>(now.tv_nsec));
+  return name;
+}
+
+// A new file written in a directory before it gets its name. It has no name at all where the
+// file system supports O_TMPFILE; elsewhere it lives under a temporary name, removed again
+// unless a kill comes first.
+class PendingFile {
+ public:
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  explicit PendingFile(int directory) : directory_(directory) {}
+  ~PendingFile() {
+    if (!temporary_name_.empty()) unlinkat(directory_, temporary_name_.c_str(), 0);
+  }
+
+  // Creates the file with the mode 0666 less the umask; 0 or the errno.
+  int Create() {
+    fd_.reset(openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd_) return 0;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = TemporaryName();
+      fd_.reset(openat(directory_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
+      if (fd_) {
+        temporary_name_ = std::move(name);
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+  }
+
+  // Writes the bytes, takes over mode, owner and group from `old` when given, and makes the
+  // data durable; 0 or the errno.
+  int Fill(std::string_view bytes, const struct stat* old) {
+    if (!WriteAllTo(fd_.get(), bytes)) return errno;
+    if (old != nullptr) {
+      // Only root may give a file away; a member of the group may still keep the group.
+      if (fchown(fd_.get(), old->st_uid, old->st_gid) != 0) fchown(fd_.get(), -1, old->st_gid);
+      // After fchown, which clears the set-user-ID and set-group-ID bits.
+      if (fchmod(fd_.get(), old->st_mode & 07777) != 0) return errno;
+    }
+    if (fsync(fd_.get()) != 0) return errno;
+    return 0;
+  }
+
+  // Gives the file the name, which must be free; EEXIST when something has it.
+  int LinkAs(const std::string& name) {
+    if (temporary_name_.empty()) return LinkUnnamed(name);
+    if (linkat(directory_, temporary_name_.c_str(), directory_, name.c_str(), 0) != 0) {
+      return errno;
+    }
+    return 0;  // the temporary name goes with the destructor
+  }
+
+  // Puts the file in place of whatever has the name, in one rename.
+  int Replace(const std::string& name) {
+    if (temporary_name_.empty()) {
+      // linkat never replaces, so the file gets a temporary name for the moment before the rename.
+      int error = EEXIST;
+      for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        std::string temporary = TemporaryName();
+        error = LinkUnnamed(temporary);
+        if (error == 0) temporary_name_ = std::move(temporary);
+      }
+      if (error != 0) return error;
+    }
+    if (renameat(directory_, temporary_name_.c_str(), directory_, name.c_str()) != 0) return errno;
+    temporary_name_.clear();
+    return 0;
+  }
+
+ private:
+  int LinkUnnamed(const std::string& name) {
+    // Through /proc: linking the descriptor itself (AT_EMPTY_PATH) needs CAP_DAC_READ_SEARCH.
+    std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+    if (linkat(AT_FDCWD, self.c_str(), directory_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;  // ENOENT: /proc is not mounted
+    if (linkat(fd_.get(), "", directory_, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+  }
+
+  int directory_;
+  Descriptor fd_;
+  std::string temporary_name_;
+};
+
 }  // namespace
 
 bool CreateNewFile(const std::string& path, std::string_view bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAllTo(fd, bytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  return ok;
+  // Anything at the path, a dangling link too, keeps the name.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+  Descriptor directory(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory) return false;
+  PendingFile file(directory.get());
+  if (file.Create() != 0 || file.Fill(bytes, nullptr) != 0) return false;
+  if (file.LinkAs(BaseNameOf(path)) != 0) return false;
+  return fsync(directory.get()) == 0;
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileFailure* why) {
-  auto fail = [why](int error) {
-    if (why != nullptr) *why = FileFailure{FileErrorOf(error), std::strerror(error)};
+  auto fail = [why](FileFailure failure) {
+    if (why != nullptr) *why = std::move(failure);
     return false;
   };
-  mode_t mode = 0666 & ~[] {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-  }();
+  std::string target;
+  if (int error = FollowLinks(path, &target); error != 0) return fail(FailureOf(error));
   struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-    // Permission bits decide, as the read-only attribute does elsewhere: root would
-    // otherwise replace a read-only file without a word.
-    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) return fail(EACCES);
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    return fail(errno);
+  const bool exists = lstat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return fail(FailureOf(errno));
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return fail(FailureOf(EISDIR));
+    if (!S_ISREG(st.st_mode)) {
+      return fail(FileFailure{FileError::kNotRegularFile, "Not a regular file"});
+    }
+    // access() names a read-only mount as such. The permission bits decide even for root, as
+    // the read-only attribute does elsewhere: root would otherwise replace a read-only file
+    // without a word.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return fail(FailureOf(errno));
+    if ((st.st_mode & 0222) == 0) return fail(FailureOf(EACCES));
   }
-  std::string temp = DirectoryOf(path) + "/.lorvane-XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return fail(errno);
-  int error = 0;
-  if (!WriteAllTo(fd, bytes)) error = errno;
-  if (error == 0 && fchmod(fd, mode) != 0) error = errno;
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temp.c_str());
-    return fail(error);
-  }
-  // Make the new name itself durable.
-  int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  Descriptor directory(open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory) return fail(FailureOf(errno));
+  PendingFile file(directory.get());
+  int error = file.Create();
+  if (error == 0) error = file.Fill(bytes, exists ? &st : nullptr);
+  // Where nothing had the name, linking it in leaves no moment with a second name.
+  if (error == 0) error = exists ? file.Replace(BaseNameOf(target)) : file.LinkAs(BaseNameOf(target));
+  if (error == 0 && fsync(directory.get()) != 0) error = errno;
+  if (error != 0) return fail(FailureOf(error));
   return true;
 }
 
