@@ -231,7 +231,8 @@ TEST_F(CoefficientWindowTest, RefusedSaveLeavesTheFileAndShowsNothing) {
     QApplication::processEvents();
     EXPECT_EQ(Boxes(), kDefaults) << c.name;
     EXPECT_TRUE(testing::ReadAll(SetIniPath()) == c.file) << c.name;
-    EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityVolume], c.first_after_restore) << c.name;
+    EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityVolume], c.first_after_restore)
+        << c.name;
     EXPECT_EQ(QApplication::topLevelWidgets(), windows) << c.name;
     window.close();
     QApplication::processEvents();

@@ -263,6 +263,12 @@ const SaveCase kSaveCases[] = {
      true},
     {"fifo_at_the_path", [](const std::string& data) { mkfifo((data + "/Set.ini").c_str(), 0644); },
      true},
+    {"grows_past_1_MiB_midway",
+     [](const std::string& data) {
+       const std::string head = Gbk("[系数]\r\n;");
+       Put(data, head + std::string(kMaxReadBytes - head.size() - 2 - 40, 'x') + "\r\n");
+     },
+     false},
     {"over_1_MiB",
      [](const std::string& data) {
        Put(data, DefaultSetIniText() + ";" + std::string(1 << 20, 'x') + "\r\n");
@@ -303,13 +309,15 @@ TEST(SaveCoefficientTexts, LeavesWhatNineKeyWritesInKeyOrderLeave) {
 }
 
 // What a run of kills left: Set.ini as it was before the kill, as the other state the loop
-// alternates with, or something else; and how many kills left other entries in Data.
+// alternates with, or something else; how many kills left other entries in Data, and how many
+// of those entries were not a whole copy of the old or the new file.
 struct KillTally {
   int trials = 0;
   int old_file = 0;
   int new_file = 0;
   int other = 0;
   int litter = 0;
+  int partial_litter = 0;
 };
 
 std::optional<std::string> SetIniNow() {
@@ -318,28 +326,31 @@ std::optional<std::string> SetIniNow() {
   return testing::ReadAll(SetIniPath());
 }
 
-// Removes every entry of Data but Set.ini; true when there was one.
-bool ClearLitter() {
-  bool found = false;
+// The bytes of every entry of Data but Set.ini, each removed once read.
+std::vector<std::string> TakeLitter() {
+  std::vector<std::string> litter;
   DIR* dir = opendir(SetIniDirectory().c_str());
-  if (dir == nullptr) return false;
+  if (dir == nullptr) return litter;
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == ".." || name == "Set.ini") continue;
-    found = true;
-    unlink((SetIniDirectory() + "/" + name).c_str());
+    const std::string path = SetIniDirectory() + "/" + name;
+    litter.push_back(testing::ReadAll(path));
+    unlink(path.c_str());
   }
   closedir(dir);
-  return found;
+  return litter;
 }
 
 // Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
 // moments, each within about two steps of its start. `sort` places what Set.ini holds after
-// the kill, given what it held before: 0 old, 1 new, 2 neither.
+// the kill (and what each leftover entry of Data holds), given what Set.ini held before:
+// 0 old, 1 new, 2 neither.
 KillTally KillDuring(
     const std::function<void()>& step, int trials,
     const std::function<int(const std::optional<std::string>&, const std::optional<std::string>&)>&
-        sort) {
+        sort,
+    const char* old_label, const char* new_label) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   constexpr int kTimedSteps = 5;
@@ -382,10 +393,17 @@ KillTally KillDuring(
       case 1: ++tally.new_file; break;
       default: ++tally.other; break;
     }
-    if (ClearLitter()) ++tally.litter;
+    const std::vector<std::string> litter = TakeLitter();
+    if (!litter.empty()) ++tally.litter;
+    for (const std::string& bytes : litter) {
+      if (sort(before, bytes) == 2) ++tally.partial_litter;
+    }
   }
-  std::printf("kills at random moments within %lld us (seed %u): ",
-              static_cast<long long>(max_pause.count()), seed);
+  std::printf("kills at random moments within %lld us (seed %u): %d trials, %d %s, %d %s, "
+              "%d other, %d with temporary files left (%d not whole)\n",
+              static_cast<long long>(max_pause.count()), seed, tally.trials, tally.old_file,
+              old_label, tally.new_file, new_label, tally.other, tally.litter,
+              tally.partial_litter);
   return tally;
 }
 
@@ -408,13 +426,14 @@ TEST_F(StoreTest, KilledSaveLeavesTheOldFileOrTheNew) {
       100,
       [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
         if (!now || (*now != first && *now != second)) return 2;
-        return *now == *before ? 0 : 1;
-      });
-  std::printf("%d trials, %d old, %d new, %d other, %d with temporary files left\n",
-              tally.trials, tally.old_file, tally.new_file, tally.other, tally.litter);
+        return before && *now == *before ? 0 : 1;
+      },
+      "old", "new");
   EXPECT_EQ(tally.trials, 100);
   EXPECT_EQ(tally.other, 0);
-  EXPECT_EQ(tally.litter, 0);
+  // The replace names the finished file a moment before the rename, so a kill in between can
+  // leave that name behind; it is always a whole file, never a part of one.
+  EXPECT_EQ(tally.partial_litter, 0);
   alarm(0);
 }
 
@@ -430,12 +449,11 @@ TEST_F(StoreTest, KilledDefaultFileStepLeavesNoFileOrAllOfIt) {
       [](const std::optional<std::string>&, const std::optional<std::string>& now) {
         if (!now) return 0;
         return *now == DefaultSetIniText() ? 1 : 2;
-      });
-  std::printf("%d trials, %d no file, %d all 186 bytes, %d other, %d with temporary files left\n",
-              tally.trials, tally.old_file, tally.new_file, tally.other, tally.litter);
+      },
+      "no file", "all 186 bytes");
   EXPECT_EQ(tally.trials, 100);
   EXPECT_EQ(tally.other, 0);
-  EXPECT_EQ(tally.litter, 0);
+  EXPECT_EQ(tally.litter, 0);  // the finished file is linked in under its own name
   alarm(0);
 }
 

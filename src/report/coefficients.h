@@ -60,8 +60,9 @@ std::string ReadCoefficientText(CoefficientKey key);
 
 // Writes the nine texts back as one replace of the file: its new bytes are those that nine
 // WriteIniItem calls in key order would leave. A file that stands there but cannot be read
-// (over 1 MiB, no permission, not a regular file) is refused. False when the save fails; the
-// old file is then left as it was.
+// (over 1 MiB, no permission, not a regular file) is refused, and a key that would grow the
+// file past 1 MiB is left out. False when the save fails, the old file then left as it was,
+// or when a key was left out.
 bool SaveCoefficientTexts(const CoefficientTexts& texts);
 
 // Replaces all nine members by the values the file holds now: each key's text read with
