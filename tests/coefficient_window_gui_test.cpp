@@ -2,6 +2,8 @@
 #include "settings/coefficient_window.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTest>
@@ -48,9 +50,7 @@ class CoefficientWindowTest : public ::testing::Test {
     return texts;
   }
 
-  std::string Stored(CoefficientKey key) {
-    return ReadIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key));
-  }
+  std::string Stored(CoefficientKey key) { return ReadCoefficientText(key); }
   std::string Stored(size_t index) { return Stored(kCoefficientKeys[index]); }
 
   void Press(size_t row, bool up, int times = 1) {
@@ -205,6 +205,40 @@ TEST_F(CoefficientWindowTest, ClosingMainWindowFirstLeavesThisOneWorking) {
   EXPECT_TRUE(window->isVisible());
   QTest::mouseClick(window->restore_button(), Qt::LeftButton);
   EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
+}
+
+TEST_F(CoefficientWindowTest, RefusedSaveLeavesTheFileAndShowsNothing) {
+  alarm(60);  // a modal box would block the click
+  struct Case {
+    const char* name;
+    std::string file;
+    bool read_only;
+    double first_after_restore;  // what LoadCoefficients then finds for 同城量系数
+  };
+  const std::string small = Gbk("[系数]\r\n同城量系数=0.5\r\n");
+  const Case cases[] = {
+      {"read_only", small, true, 0.5},
+      {"over_1_MiB", small + ";" + std::string(1 << 20, 'x') + "\r\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    testing::WriteAll(SetIniPath(), c.file);
+    if (c.read_only) chmod(SetIniPath().c_str(), 0444);
+    CoefficientWindow& window = Open();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    Press(0, true);
+    QTest::mouseClick(window.save_button(), Qt::LeftButton);
+    QTest::mouseClick(window.restore_button(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Boxes(), kDefaults) << c.name;
+    EXPECT_TRUE(testing::ReadAll(SetIniPath()) == c.file) << c.name;
+    EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityVolume], c.first_after_restore)
+        << c.name;
+    EXPECT_EQ(QApplication::topLevelWidgets(), windows) << c.name;
+    window.close();
+    QApplication::processEvents();
+    chmod(SetIniPath().c_str(), 0644);
+  }
+  alarm(0);
 }
 
 // The spinner: each press shows the exact decimal sum in its shortest form.

@@ -3,12 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/ini.h"
 #include "test_support.h"
 
 namespace lorvane {
@@ -122,6 +134,327 @@ TEST_F(StoreTest, WhatEachMemberReceives) {
 TEST_F(StoreTest, NoSectionGivesZeros) {
   WriteSetIni("[其他]\r\n同城量系数=0.29\r\n");
   for (double value : Load().values) EXPECT_EQ(value, 0);
+}
+
+TEST_F(StoreTest, LinkAtThePathIsNeverWrittenThrough) {
+  MakeDirectory(SetIniDirectory());
+  const std::string target = program_.Join("elsewhere.ini");
+  ASSERT_EQ(symlink(target.c_str(), SetIniPath().c_str()), 0);
+  WriteDefaultSetIniIfMissing();
+  struct stat st;
+  EXPECT_NE(lstat(target.c_str(), &st), 0) << "written through a dangling link";
+  ASSERT_EQ(lstat(SetIniPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  testing::WriteAll(target, "");
+  WriteDefaultSetIniIfMissing();
+  EXPECT_EQ(testing::ReadAll(target), "");
+}
+
+CoefficientTexts DefaultTexts() {
+  CoefficientTexts texts;
+  for (CoefficientKey key : kCoefficientKeys) texts[Index(key)] = CoefficientDefaultText(key);
+  return texts;
+}
+
+// Edited texts: some keep the default, one is empty, one is no number.
+const CoefficientTexts kEditedTexts = {"0.3",    "",       "abc",  "0.00055", "9e-005",
+                                       "0.0008", "0.0009", "-1",   "0.38"};
+
+// What stands at a path, a relative link followed to its target: enough to tell two trees
+// apart by what a save left in them.
+std::string Describe(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "<nothing>";
+  if (S_ISLNK(st.st_mode)) {
+    char target[4096];
+    ssize_t n = readlink(path.c_str(), target, sizeof target);
+    std::string link(target, n > 0 ? static_cast<size_t>(n) : 0);
+    return "<link " + link + "> " + Describe(path.substr(0, path.rfind('/') + 1) + link);
+  }
+  if (S_ISDIR(st.st_mode)) return "<directory>";
+  if (S_ISFIFO(st.st_mode)) return "<fifo>";
+  return "<mode " + std::to_string(st.st_mode & 0777) + "> " + testing::ReadAll(path);
+}
+
+std::string Shown(const std::string& description) {
+  return GbkToUtf8(description.substr(0, 400));
+}
+
+std::string Fixture(const char* name) {
+  return testing::ReadAll(std::string(LORVANE_SOURCE_DIR) + "/tests/fixtures/ini/" + name);
+}
+
+void Put(const std::string& data, const std::string& bytes) {
+  testing::WriteAll(data + "/Set.ini", bytes);
+}
+
+std::string WithLineEnds(const char* end) {
+  std::string text = DefaultSetIniText();
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += end;
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+struct SaveCase {
+  const char* name;
+  std::function<void(const std::string& data)> setup;  // Data exists when it runs
+  bool refused;  // the save must fail and leave what stands there as it was
+};
+
+const SaveCase kSaveCases[] = {
+    {"no_data_directory", [](const std::string& data) { rmdir(data.c_str()); }, true},
+    {"no_file", [](const std::string&) {}, false},
+    {"default_file", [](const std::string& data) { Put(data, DefaultSetIniText()); }, false},
+    {"empty_file", [](const std::string& data) { Put(data, ""); }, false},
+    {"other_sections_and_comments",
+     [](const std::string& data) {
+       Put(data, Gbk("; 说明\r\n[其他]\r\n同城量系数=9\r\n\r\n[系数]\r\n; 注释\r\n"
+                     "同城量系数 = 0.1\r\n异地收入系数=0.0008\r\n\r\n[尾]\r\nx=1\r\n"));
+     },
+     false},
+    {"some_keys_missing",
+     [](const std::string& data) {
+       Put(data, Gbk("[系数]\r\n同城信件系数=0.27\r\n同城收入系数=0.00055\r\n电商异地系数=0.38\r\n"));
+     },
+     false},
+    {"cr_only_line_ends", [](const std::string& data) { Put(data, WithLineEnds("\r")); }, false},
+    {"lf_only_line_ends", [](const std::string& data) { Put(data, WithLineEnds("\n")); }, false},
+    {"cr_only_other_sections", [](const std::string& data) { Put(data, Fixture("cr_only.ini")); }, false},
+    {"lf_only_other_sections", [](const std::string& data) { Put(data, Fixture("lf_only.ini")); }, false},
+    {"no_line_end_at_the_end",
+     [](const std::string& data) { Put(data, Gbk("[系数]\r\n同城量系数=0.1")); }, false},
+    {"key_repeated",
+     [](const std::string& data) {
+       Put(data, Gbk("[系数]\r\n同城量系数=1\r\n同城量系数=2\r\n电商异地系数=3\r\n"));
+     },
+     false},
+    {"section_repeated",
+     [](const std::string& data) {
+       Put(data, Gbk("[系数]\r\n同城量系数=1\r\n[系数]\r\n同城信件系数=2\r\n"));
+     },
+     false},
+    {"bom_hides_the_section", [](const std::string& data) { Put(data, Fixture("utf8_bom.ini")); }, false},
+    {"keys_before_any_header",
+     [](const std::string& data) { Put(data, Fixture("keys_before_header.ini")); }, false},
+    {"quoted_and_spaced_values",
+     [](const std::string& data) {
+       Put(data, Gbk("[系数]\r\n同城量系数 = \"0.29\"\r\n 同城信件系数\t=  0.27  \r\n"));
+     },
+     false},
+    {"link_to_a_file",
+     [](const std::string& data) {
+       testing::WriteAll(data + "/../elsewhere.ini", DefaultSetIniText());
+       symlink("../elsewhere.ini", (data + "/Set.ini").c_str());
+     },
+     false},
+    {"dangling_link",
+     [](const std::string& data) { symlink("../absent.ini", (data + "/Set.ini").c_str()); }, false},
+    {"read_only_file",
+     [](const std::string& data) {
+       Put(data, Gbk("[系数]\r\n同城量系数=0.5\r\n"));
+       chmod((data + "/Set.ini").c_str(), 0444);
+     },
+     true},
+    {"directory_at_the_path", [](const std::string& data) { MakeDirectory(data + "/Set.ini"); },
+     true},
+    {"fifo_at_the_path", [](const std::string& data) { mkfifo((data + "/Set.ini").c_str(), 0644); },
+     true},
+    {"grows_past_1_MiB_midway",
+     [](const std::string& data) {
+       const std::string head = Gbk("[系数]\r\n;");
+       Put(data, head + std::string(kMaxReadBytes - head.size() - 2 - 40, 'x') + "\r\n");
+     },
+     false},
+    {"over_1_MiB",
+     [](const std::string& data) {
+       Put(data, DefaultSetIniText() + ";" + std::string(1 << 20, 'x') + "\r\n");
+     },
+     true},
+};
+
+TEST(SaveCoefficientTexts, LeavesWhatNineKeyWritesInKeyOrderLeave) {
+  alarm(60);  // a read that blocks on the FIFO must fail the test, not stall it
+  for (const CoefficientTexts& texts : {kEditedTexts, DefaultTexts()}) {
+    for (const SaveCase& c : kSaveCases) {
+      testing::ScratchDirectory copy(/*as_program_directory=*/false);
+      testing::ScratchDirectory program;
+      for (const testing::ScratchDirectory* dir : {&copy, &program}) {
+        ASSERT_TRUE(MakeDirectory(dir->Join("Data")));
+        c.setup(dir->Join("Data"));
+      }
+      const std::string copy_path = copy.Join("Data/Set.ini");
+      const std::string before = Describe(SetIniPath());
+      bool written = true;
+      for (CoefficientKey key : kCoefficientKeys) {
+        written = WriteIniItem(copy_path, CoefficientSection(), CoefficientIniKey(key),
+                               texts[Index(key)]) && written;
+      }
+      const bool saved = SaveCoefficientTexts(texts);
+      const std::string after = Describe(SetIniPath());
+      const std::string want = Describe(copy_path);
+      EXPECT_EQ(saved, written) << c.name;
+      EXPECT_TRUE(after == want) << c.name << "\n got: " << Shown(after)
+                                 << "\nwant: " << Shown(want);
+      if (c.refused) {
+        EXPECT_FALSE(saved) << c.name;
+        EXPECT_TRUE(after == before) << c.name << " changed to " << Shown(after);
+      }
+    }
+  }
+  alarm(0);
+}
+
+// What a run of kills left: Set.ini as it was before the kill, as the other state the loop
+// alternates with, or something else; how many kills left other entries in Data, and how many
+// of those entries were not a whole copy of the old or the new file.
+struct KillTally {
+  int trials = 0;
+  int old_file = 0;
+  int new_file = 0;
+  int other = 0;
+  int litter = 0;
+  int partial_litter = 0;
+};
+
+std::optional<std::string> SetIniNow() {
+  struct stat st;
+  if (lstat(SetIniPath().c_str(), &st) != 0) return std::nullopt;
+  return testing::ReadAll(SetIniPath());
+}
+
+// The bytes of every entry of Data but Set.ini, each removed once read.
+std::vector<std::string> TakeLitter() {
+  std::vector<std::string> litter;
+  DIR* dir = opendir(SetIniDirectory().c_str());
+  if (dir == nullptr) return litter;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || name == "Set.ini") continue;
+    const std::string path = SetIniDirectory() + "/" + name;
+    litter.push_back(testing::ReadAll(path));
+    unlink(path.c_str());
+  }
+  closedir(dir);
+  return litter;
+}
+
+// Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
+// moments, each within about two steps of its start. `sort` places what Set.ini holds after
+// the kill (and what each leftover entry of Data holds), given what Set.ini held before:
+// 0 old, 1 new, 2 neither.
+KillTally KillDuring(
+    const std::function<void()>& step, int trials,
+    const std::function<int(const std::optional<std::string>&, const std::optional<std::string>&)>&
+        sort,
+    const char* old_label, const char* new_label) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  constexpr int kTimedSteps = 5;
+  for (int i = 0; i < kTimedSteps; ++i) step();
+  const auto step_time = (Clock::now() - start) / kTimedSteps;
+  const auto max_pause = std::chrono::duration_cast<std::chrono::microseconds>(2 * step_time);
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> pause(0, std::max<long>(1, max_pause.count()));
+
+  KillTally tally;
+  for (int trial = 0; trial < trials; ++trial) {
+    const std::optional<std::string> before = SetIniNow();
+    int ready[2];
+    if (pipe(ready) != 0) break;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(ready[0]);
+      alarm(20);  // never outlives a parent that failed to kill it
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      for (;;) step();
+    }
+    close(ready[1]);
+    pollfd wait_ready{ready[0], POLLIN, 0};
+    const bool started = child > 0 && poll(&wait_ready, 1, 5000) == 1;
+    close(ready[0]);
+    if (child > 0) {
+      if (started) std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+    if (!started) {
+      ADD_FAILURE() << "the child did not start";
+      break;
+    }
+    ++tally.trials;
+    switch (sort(before, SetIniNow())) {
+      case 0: ++tally.old_file; break;
+      case 1: ++tally.new_file; break;
+      default: ++tally.other; break;
+    }
+    const std::vector<std::string> litter = TakeLitter();
+    if (!litter.empty()) ++tally.litter;
+    for (const std::string& bytes : litter) {
+      if (sort(before, bytes) == 2) ++tally.partial_litter;
+    }
+  }
+  std::printf("kills at random moments within %lld us (seed %u): %d trials, %d %s, %d %s, "
+              "%d other, %d with temporary files left (%d not whole)\n",
+              static_cast<long long>(max_pause.count()), seed, tally.trials, tally.old_file,
+              old_label, tally.new_file, new_label, tally.other, tally.litter,
+              tally.partial_litter);
+  return tally;
+}
+
+TEST_F(StoreTest, KilledSaveLeavesTheOldFileOrTheNew) {
+  alarm(60);
+  WriteSetIni("; 外来的注释\r\n[系数]\r\n同城量系数=0.29\r\n");
+  const CoefficientTexts edited = kEditedTexts;
+  const CoefficientTexts defaults = DefaultTexts();
+  ASSERT_TRUE(SaveCoefficientTexts(edited));
+  const std::string first = testing::ReadAll(SetIniPath());
+  ASSERT_TRUE(SaveCoefficientTexts(defaults));
+  const std::string second = testing::ReadAll(SetIniPath());
+  ASSERT_NE(first, second);
+
+  KillTally tally = KillDuring(
+      [&] {
+        SaveCoefficientTexts(edited);
+        SaveCoefficientTexts(defaults);
+      },
+      100,
+      [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
+        if (!now || (*now != first && *now != second)) return 2;
+        return before && *now == *before ? 0 : 1;
+      },
+      "old", "new");
+  EXPECT_EQ(tally.trials, 100);
+  EXPECT_EQ(tally.other, 0);
+  // The replace names the finished file a moment before the rename, so a kill in between can
+  // leave that name behind; it is always a whole file, never a part of one.
+  EXPECT_EQ(tally.partial_litter, 0);
+  alarm(0);
+}
+
+TEST_F(StoreTest, KilledDefaultFileStepLeavesNoFileOrAllOfIt) {
+  alarm(60);
+  MakeDirectory(SetIniDirectory());
+  KillTally tally = KillDuring(
+      [] {
+        WriteDefaultSetIniIfMissing();
+        unlink(SetIniPath().c_str());
+      },
+      100,
+      [](const std::optional<std::string>&, const std::optional<std::string>& now) {
+        if (!now) return 0;
+        return *now == DefaultSetIniText() ? 1 : 2;
+      },
+      "no file", "all 186 bytes");
+  EXPECT_EQ(tally.trials, 100);
+  EXPECT_EQ(tally.other, 0);
+  EXPECT_EQ(tally.litter, 0);  // the finished file is linked in under its own name
+  alarm(0);
 }
 
 }  // namespace

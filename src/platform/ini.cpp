@@ -214,6 +214,14 @@ std::string IniUpdate(std::string_view buffer, std::string_view section, std::st
   return out;
 }
 
+bool IniUpdateFileText(std::string& text, std::string_view section, std::string_view key,
+                       std::string_view value) {
+  std::string updated = IniUpdate(text, section, key, value);
+  if (updated.size() > kMaxReadBytes) return false;  // a file no read would take
+  text = std::move(updated);
+  return true;
+}
+
 std::string ReadIniItem(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
   std::string path(SkipLeadingControls(file));
@@ -245,10 +253,9 @@ bool WriteIniItem(const std::string& file, std::string_view section, std::string
       // what it holds.
       return false;
     }
-    std::string updated = IniUpdate(old, section, key, value);
+    std::string updated = old;
+    if (!IniUpdateFileText(updated, section, key, value)) return false;
     if (updated == old) return true;  // the value is already there
-    // A file no read would take.
-    if (updated.size() > kMaxReadBytes) return false;
     return ReplaceFileAtomically(path, updated);
   } catch (const std::bad_alloc&) {
     return false;

@@ -33,4 +33,10 @@ bool IsIniBlank(char c);
 std::string IniUpdate(std::string_view buffer, std::string_view section, std::string_view key,
                       std::string_view value);
 
+// IniUpdate on the text of a file, as WriteIniItem applies it: the text becomes the updated
+// one, or stays as it was and the result is false when the update would grow it past
+// kMaxReadBytes. Several keys set in one replace of the file apply it key after key.
+bool IniUpdateFileText(std::string& text, std::string_view section, std::string_view key,
+                       std::string_view value);
+
 }  // namespace lorvane

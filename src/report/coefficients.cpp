@@ -1,5 +1,7 @@
 #include "report/coefficients.h"
 
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/files.h"
@@ -57,12 +59,29 @@ std::string ReadCoefficientText(CoefficientKey key) {
 }
 
 bool SaveCoefficientTexts(const CoefficientTexts& texts) {
-  bool saved = true;
-  for (CoefficientKey key : kCoefficientKeys) {
-    saved = WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(key),
-                         texts[Index(key)]) && saved;
+  // The file is read once and replaced once, so that a kill leaves the old text or the new
+  // one. The new text is what nine WriteIniItem calls in key order would leave: each call
+  // sees the text the one before it left, a file that stands there but cannot be read is
+  // refused, and nothing is written when every value is already stored.
+  try {
+    const std::string path = SetIniPath();
+    std::string old;
+    if (std::optional<std::string> bytes = ReadFileBytes(path)) {
+      old = std::move(*bytes);
+    } else if (FileExists(path)) {
+      return false;  // replacing what cannot be read would lose it
+    }
+    std::string updated = old;
+    bool every_key = true;
+    for (CoefficientKey key : kCoefficientKeys) {
+      every_key = IniUpdateFileText(updated, CoefficientSection(), CoefficientIniKey(key),
+                                    texts[Index(key)]) && every_key;
+    }
+    if (updated != old && !ReplaceFileAtomically(path, updated)) return false;
+    return every_key;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
-  return saved;
 }
 
 void LoadCoefficients(CoefficientSet& coefficients) {
@@ -72,9 +91,10 @@ void LoadCoefficients(CoefficientSet& coefficients) {
 }
 
 void WriteDefaultSetIniIfMissing() {
-  if (FileExists(SetIniPath())) return;
-  MakeDirectory(SetIniDirectory());
-  WriteBytesToFile(SetIniPath(), DefaultSetIniText());
+  // CreateNewFile refuses whatever stands at the path, a dangling link included, so an
+  // existing file is never touched and nothing is written through a link.
+  MakeDirectory(SetIniDirectory());  // fails harmlessly when Data exists
+  CreateNewFile(SetIniPath(), DefaultSetIniText());
 }
 
 }  // namespace lorvane

@@ -58,17 +58,20 @@ using CoefficientTexts = std::array<std::string, kCoefficientCount>;
 // The key's text as the file holds it now; a missing file, section or key gives "".
 std::string ReadCoefficientText(CoefficientKey key);
 
-// Writes the nine texts back as one save: the file's new bytes are those that setting the nine
-// keys one after another in key order gives. False when the save fails; the old file is then
-// left as it was.
+// Writes the nine texts back as one replace of the file: its new bytes are those that nine
+// WriteIniItem calls in key order would leave. A file that stands there but cannot be read
+// (over 1 MiB, no permission, not a regular file) is refused, and a key that would grow the
+// file past 1 MiB is left out. False when the save fails, the old file then left as it was,
+// or when a key was left out.
 bool SaveCoefficientTexts(const CoefficientTexts& texts);
 
 // Replaces all nine members by the values the file holds now: each key's text read with
 // ReadCoefficientText and converted with ToNumber; a missing file, section or key gives 0.
 void LoadCoefficients(CoefficientSet& coefficients);
 
-// The start-up step: when nothing exists at SetIniPath, creates Data and writes
-// DefaultSetIniText there. Failures are ignored; an existing file is never touched.
+// The start-up step: where nothing at all stands at SetIniPath (no file, no directory, no link,
+// dangling or not), creates Data when missing and then the file holding DefaultSetIniText,
+// complete before it gets its name. Failures are ignored; an existing file is never touched.
 void WriteDefaultSetIniIfMissing();
 
 }  // namespace lorvane
