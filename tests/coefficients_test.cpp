@@ -252,7 +252,7 @@ const SaveCase kSaveCases[] = {
      },
      false},
     {"dangling_link",
-     [](const std::string& data) { symlink("../absent.ini", (data + "/Set.ini").c_str()); }, false},
+     [](const std::string& data) { symlink("../absent.ini", (data + "/Set.ini").c_str()); }, true},
     {"read_only_file",
      [](const std::string& data) {
        Put(data, Gbk("[系数]\r\n同城量系数=0.5\r\n"));

@@ -81,6 +81,8 @@ const SpecialCase kUnreadable[] = {
        WriteAll(p, "[s]\r\nk=1\r\n" + std::string(kMaxReadBytes - 9, ';'));
        return true;
      }},
+    {"DanglingLink",
+     [](const std::string& p, const std::string&) { return symlink("elsewhere", p.c_str()) == 0; }},
 };
 
 void PrintTo(const SpecialCase& c, std::ostream* out) { *out << c.name; }
@@ -174,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{kUnreadable[1], FileError::kNotRegularFile},
                       RefusedCase{kUnreadable[2], FileError::kNotRegularFile},
                       RefusedCase{kUnreadable[3], FileError::kIsDirectory},
-                      RefusedCase{kUnreadable[4], FileError::kNotRegularFile}),
+                      RefusedCase{kUnreadable[4], FileError::kNotRegularFile},
+                      RefusedCase{kUnreadable[7], FileError::kNotRegularFile}),
     [](const auto& info) { return std::string(info.param.what.name); });
 
 TEST(ReplaceFileAtomically, KeepsModeOwnerAndGroup) {

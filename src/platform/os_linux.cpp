@@ -378,6 +378,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
   struct stat st;
   const bool exists = lstat(target.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return fail(FailureOf(errno));
+  // A link to nothing is not written through: it would make a file wherever the link points.
+  if (!exists && target != path) {
+    return fail(FileFailure{FileError::kNotRegularFile, "Dangling symbolic link"});
+  }
   if (exists) {
     if (S_ISDIR(st.st_mode)) return fail(FailureOf(EISDIR));
     if (!S_ISREG(st.st_mode)) {
