@@ -117,6 +117,15 @@ TEST_F(MainWindowTest, StartUpFillsThePeriodWritesTheDefaultFileAndLaysOutTheGri
   window.grab().save(QString(LORVANE_BINARY_DIR) + "/main_window.png");
 }
 
+// The first window's layout task hands its layout over after the window is gone; the hand-over
+// must not reach it (run under AddressSanitizer in CI, where a touch of the freed window fails).
+TEST_F(MainWindowTest, AWindowGoneBeforeItsLayoutArrivesIsLeftAlone) {
+  delete LoadMainWindow(state_);
+  MainWindow& window = Open();
+  EXPECT_TRUE(window.IsGridLaidOut());
+  EXPECT_EQ(window.report_grid().ColumnWidth(14), 93);
+}
+
 TEST_F(MainWindowTest, UnwritableProgramDirectoryGivesZerosSilently) {
   SetProgramDirectoryForTesting("/proc/self");
   Open();
