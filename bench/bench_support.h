@@ -20,4 +20,10 @@ void NineReads(const std::string& path);
 double PrintRatio(const char* label, const std::function<void()>& work,
                   const std::function<void()>& floor, double seconds = 1.0);
 
+// Runs `work` and `floor` alternately `runs` times each and prints the median time of each and
+// the ratio of the medians under `label`; returns the ratio. Medians, so that the odd slow run
+// of either side (a flush to disk, a page fault) says nothing about the other.
+double PrintMedianRatio(const char* label, const std::function<void()>& work,
+                        const std::function<void()>& floor, int runs);
+
 }  // namespace lorvane::bench

@@ -1,13 +1,12 @@
-// ExportGridToExcel of the laid-out 2 x 15 grid to a file, against one write of the same
-// number of bytes.
-#include <sys/stat.h>
-
+// ExportGridToExcel of MainWindow's grid after a generation (title row and a full report row),
+// against one plain write of the same number of bytes; medians over many runs of each.
 #include <cstdio>
+#include <string>
+#include <utility>
 
-#include "bench_support.h"
 #include "export/export_grid.h"
-#include "grid/report_grid_layout.h"
 #include "platform/files.h"
+#include "window_support.h"
 
 namespace {
 
@@ -23,28 +22,32 @@ class FixedDialog : public lorvane::CommonDlg {
   std::string answer_;
 };
 
+constexpr int kRuns = 501;
+
 }  // namespace
 
-int main() {
-  const std::string directory = lorvane::bench::PrepareProgramDirectory();
+int main(int argc, char** argv) {
+  lorvane::bench::WindowBenchmark bench(argc, argv);
+  lorvane::MainWindow* window = lorvane::bench::OpenLaidOutMainWindow(bench.state());
+  window->total_box()->SetText("91050");
+  window->OnGenerateClicked();
+  lorvane::EGrid& grid = window->report_grid();
+
+  const std::string directory = lorvane::GetProgramDirectory();
   const std::string path = directory + "/report.xls";
-  lorvane::EGrid grid(720);
-  lorvane::SetupReportGrid(grid);
   lorvane::ExcelApp app;
   lorvane::ExcelWorkbooks workbooks;
   FixedDialog dialog(path);
-
   lorvane::ExportGridToExcel(grid, app, workbooks, dialog);
   const std::string bytes = lorvane::ReadFileBytes(path).value_or("");
   std::printf("exported file: %zu bytes\n", bytes.size());
+  if (bytes.empty()) return 1;
+
   const std::string floor_path = directory + "/floor.bin";
-  lorvane::bench::PrintRatio(
-      "ExportGridToExcel vs one write of the same bytes",
-      [&] { lorvane::ExportGridToExcel(grid, app, workbooks, dialog); },
-      [&] { lorvane::ReplaceFileAtomically(floor_path, bytes); });
-  lorvane::bench::PrintRatio(
+  lorvane::bench::PrintMedianRatio(
       "ExportGridToExcel vs one plain write of the same bytes",
       [&] { lorvane::ExportGridToExcel(grid, app, workbooks, dialog); },
-      [&] { lorvane::WriteBytesToFile(floor_path, bytes); });
+      [&] { lorvane::WriteBytesToFile(floor_path, bytes); }, kRuns);
+  delete window;
   return 0;
 }

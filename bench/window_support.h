@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 
@@ -34,11 +35,15 @@ class WindowBenchmark {
   ProgramState state_;
 };
 
-// Loads the window as start-up does and returns once it is shown and the layout task has run.
+// Loads the window as start-up does and returns once it is shown and its start-up layout has
+// been applied; aborts when either has not happened within ten seconds.
 inline MainWindow* OpenLaidOutMainWindow(ProgramState& state) {
+  constexpr int kDeadlineMs = 10000;
   MainWindow* window = LoadMainWindow(state);
-  if (!QTest::qWaitForWindowExposed(window)) std::abort();
-  while (window->report_grid().ColumnWidth(14) != 93) QApplication::processEvents();
+  if (!QTest::qWaitForWindowExposed(window, kDeadlineMs)) std::abort();
+  if (!window->IsGridLaidOut() && !QSignalSpy(window, &MainWindow::GridLaidOut).wait(kDeadlineMs)) {
+    std::abort();
+  }
   return window;
 }
 

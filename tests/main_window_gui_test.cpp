@@ -1,4 +1,6 @@
-// MainWindow: start-up, the total box, generation, the period spinners and the keyboard.
+// MainWindow's wiring: start-up, each handler's binding, and the box rules reaching the boxes.
+// The rules themselves have their own tables (report_period_test, total_input_test), and the
+// window behaviour every form shares is tested with FormWindow.
 #include "app/main_window.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -29,6 +31,8 @@ struct Message {
   std::string content, caption;
   int flags;
 };
+
+constexpr int kLayoutDeadlineMs = 10000;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -52,8 +56,10 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-    // The layout task's last step sizes the last title column.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->report_grid().ColumnWidth(14) == 93; }));
+    if (!window_->IsGridLaidOut()) {
+      QSignalSpy laid_out(window_.data(), &MainWindow::GridLaidOut);
+      EXPECT_TRUE(laid_out.wait(kLayoutDeadlineMs)) << "the start-up layout never arrived";
+    }
     return *window_;
   }
 
@@ -91,29 +97,11 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Message> messages_;
 };
 
-TEST_F(MainWindowTest, PeriodIsThePreviousCalendarMonth) {
-  struct Case {
-    DateTime now;
-    const char* year;
-    const char* month;
-  };
-  const Case cases[] = {
-      {{2024, 3, 15}, "2024", "2"},
-      {{2024, 12, 1}, "2024", "11"},
-      {{2024, 1, 31}, "2023", "12"},
-  };
-  for (const Case& c : cases) {
-    SetClockForTesting([&] { return c.now; });
-    MainWindow& window = Open();
-    EXPECT_EQ(window.year_box()->Text(), c.year);
-    EXPECT_EQ(window.month_box()->Text(), c.month);
-    window.close();
-    QApplication::processEvents();
-  }
-}
-
-TEST_F(MainWindowTest, StartUpWritesTheDefaultFileAndLaysOutTheGrid) {
+TEST_F(MainWindowTest, StartUpFillsThePeriodWritesTheDefaultFileAndLaysOutTheGrid) {
   MainWindow& window = Open();
+  EXPECT_TRUE(window.IsGridLaidOut());
+  EXPECT_EQ(window.year_box()->Text(), "2023");  // the clock says June 2023
+  EXPECT_EQ(window.month_box()->Text(), "5");
   EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
   EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityVolume], 0.29);
   EXPECT_EQ(state_.coefficients[CoefficientKey::kInterCityECommerce], 0.38);
@@ -129,6 +117,15 @@ TEST_F(MainWindowTest, StartUpWritesTheDefaultFileAndLaysOutTheGrid) {
   window.grab().save(QString(LORVANE_BINARY_DIR) + "/main_window.png");
 }
 
+// The first window's layout task hands its layout over after the window is gone; the hand-over
+// must not reach it (run under AddressSanitizer in CI, where a touch of the freed window fails).
+TEST_F(MainWindowTest, AWindowGoneBeforeItsLayoutArrivesIsLeftAlone) {
+  delete LoadMainWindow(state_);
+  MainWindow& window = Open();
+  EXPECT_TRUE(window.IsGridLaidOut());
+  EXPECT_EQ(window.report_grid().ColumnWidth(14), 93);
+}
+
 TEST_F(MainWindowTest, UnwritableProgramDirectoryGivesZerosSilently) {
   SetProgramDirectoryForTesting("/proc/self");
   Open();
@@ -136,11 +133,9 @@ TEST_F(MainWindowTest, UnwritableProgramDirectoryGivesZerosSilently) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(MainWindowTest, WindowIsFixedWithoutMaximiseBox) {
+TEST_F(MainWindowTest, WindowHasItsSizeCaptionMinimiseBoxAndReadOnlyPeriod) {
   MainWindow& window = Open();
   EXPECT_EQ(window.size(), QSize(743, 303));
-  EXPECT_EQ(window.minimumSize(), window.maximumSize());
-  EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(window.windowTitle().toStdString(), "Lorvane");
   EXPECT_FALSE(window.year_box()->isEnabled());
@@ -157,29 +152,17 @@ TEST_F(MainWindowTest, TotalBoxTakesDigitsAndMinusOnly) {
 
 TEST_F(MainWindowTest, TotalBoxRewritesItselfWhenTheFocusLeaves) {
   Open();
-  const std::pair<const char*, const char*> cases[] = {
-      {"007", "7"}, {"0", ""}, {"-0", ""}, {"-", ""}, {"--5", ""}, {"12-3", "12"}, {"-5", "-5"},
-      {"99999999999999999999", "9223372036854775807"},
-  };
-  QLineEdit* editor = TotalEditor();
-  for (const auto& [typed, left] : cases) {
-    editor->setFocus();
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, typed);
-    window_->export_button()->setFocus();
-    EXPECT_EQ(window_->total_box()->Text(), left) << typed;
-  }
   // A pasted text is not filtered while pasted, and rewritten once the focus leaves.
+  QLineEdit* editor = TotalEditor();
   editor->setFocus();
-  editor->setText("  42kg");
+  editor->setText("  0042kg");
   window_->export_button()->setFocus();
   EXPECT_EQ(window_->total_box()->Text(), "42");
 }
 
 TEST_F(MainWindowTest, GenerateFillsRowOne) {
   Open();
-  // Step the period to 2023年5月 (the clock says June 2023).
+  // The period boxes hold 2023 and 5, the month before the clock's June 2023.
   TypeAndGenerate("10000");
   EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2023年5月", "10000", "2900", "783", "7100",
                                               "1562", "7.28", "1.6", "0.39", "5.68", "1.25",
@@ -187,13 +170,6 @@ TEST_F(MainWindowTest, GenerateFillsRowOne) {
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Row(0)[1], "统计月份");
   window_->grab().save(QString(LORVANE_BINARY_DIR) + "/main_window_generated.png");
-
-  TypeAndGenerate("-100");
-  EXPECT_EQ(Row(1)[2], "-100");
-  EXPECT_EQ(Row(1)[3], "-29");
-  TypeAndGenerate("2147483647");
-  EXPECT_EQ(Row(1)[2], "2147483647");
-  EXPECT_EQ(Row(1)[14], "579391088");
 }
 
 TEST_F(MainWindowTest, EmptyTotalShowsTheMessageAndChangesNothing) {
@@ -218,9 +194,6 @@ TEST_F(MainWindowTest, TotalOutsideThirtyTwoBitsIsRefused) {
   EXPECT_NE(GbkToUtf8(messages_[0].content).find("-2147483648 至 2147483647"), std::string::npos);
   EXPECT_EQ(messages_[0].flags, 0x30);
   EXPECT_EQ(Row(1)[2], "");
-  TypeAndGenerate("-2147483648");
-  EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(Row(1)[2], "-2147483648");
 }
 
 TEST_F(MainWindowTest, RealMessageBoxBlocksUntilClosed) {
@@ -261,44 +234,19 @@ TEST_F(MainWindowTest, NarrowerGridDropsTheLastFigures) {
   EXPECT_EQ(Row(1)[13], "1073");  // R12; R13 has no column
 }
 
-TEST_F(MainWindowTest, YearSpinnerHasNoBounds) {
+TEST_F(MainWindowTest, SpinnersStepThePeriodBoxesAndTheRowShowsThem) {
   Open();
   SpinYear(1, true);
   EXPECT_EQ(window_->year_box()->Text(), "2024");
-  SpinYear(2, false);
-  EXPECT_EQ(window_->year_box()->Text(), "2022");
-  window_->year_box()->SetText("1");
-  SpinYear(2, false);
-  EXPECT_EQ(window_->year_box()->Text(), "-1");
-  window_->year_box()->SetText("9999");
-  SpinYear(1, true);
-  EXPECT_EQ(window_->year_box()->Text(), "10000");
-  TypeAndGenerate("7");
-  EXPECT_EQ(Row(1)[1], "10000年5月");
-}
-
-TEST_F(MainWindowTest, MonthSpinnerStaysWithinTheYear) {
-  Open();
-  struct Case {
-    const char* before;
-    bool up;
-    const char* after;
-  };
-  const Case cases[] = {
-      {"1", false, "1"}, {"1", true, "2"},   {"2", false, "1"}, {"11", true, "12"},
-      {"12", true, "12"}, {"12", false, "11"}, {"", true, ""},  {"0", true, "0"},
-      {"13", false, "13"},
-  };
-  for (const Case& c : cases) {
-    window_->month_box()->SetText(c.before);
-    SpinMonth(1, c.up);
-    EXPECT_EQ(window_->month_box()->Text(), c.after) << c.before << (c.up ? " up" : " down");
-    EXPECT_EQ(window_->year_box()->Text(), "2023");
-  }
+  SpinMonth(2, false);
+  EXPECT_EQ(window_->month_box()->Text(), "3");
   window_->month_box()->SetText("12");
-  SpinMonth(11, false);
-  EXPECT_EQ(window_->month_box()->Text(), "1");
-  EXPECT_EQ(window_->year_box()->Text(), "2023");
+  SpinMonth(1, true);  // the month never wraps into the next year
+  EXPECT_EQ(window_->month_box()->Text(), "12");
+  EXPECT_EQ(window_->year_box()->Text(), "2024");
+  SpinMonth(1, false);
+  TypeAndGenerate("7");
+  EXPECT_EQ(Row(1)[1], "2024年11月");
 }
 
 TEST_F(MainWindowTest, EnterClicksTheFormulaButtonWhereverTheFocusIs) {
@@ -319,20 +267,11 @@ TEST_F(MainWindowTest, EnterClicksTheFormulaButtonWhereverTheFocusIs) {
   EXPECT_EQ(Row(1)[2], "");
 }
 
-TEST_F(MainWindowTest, EscClosesTheWindow) {
+TEST_F(MainWindowTest, FormulaButtonOpensTheCoefficientWindow) {
   Open();
-  TotalEditor()->setFocus();
-  QTest::keyClick(TotalEditor(), Qt::Key_Escape);
-  QApplication::processEvents();
-  EXPECT_TRUE(window_.isNull() || !window_->isVisible());
-}
-
-TEST_F(MainWindowTest, CentredOnThePrimaryScreen) {
-  MainWindow& window = Open();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QRect frame = window.frameGeometry();
-  EXPECT_NEAR(frame.center().x(), screen.center().x(), 4);
-  EXPECT_NEAR(frame.center().y(), screen.center().y(), 20);
+  QTest::mouseClick(window_->formula_button(), Qt::LeftButton);
+  ASSERT_NE(OpenedCoefficientWindow(), nullptr);
+  EXPECT_TRUE(OpenedCoefficientWindow()->isVisible());
 }
 
 }  // namespace

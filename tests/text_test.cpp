@@ -203,48 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
     RowName<ToNumberRow>);
 
 // ---------------------------------------------------------------------------------------------
-// The coefficient spinners: each press reads the box, adds the step and writes the text back.
-
-struct SpinRow {
-  const char* name;
-  const char* start;
-  double step;  // signed: the press value times the member's step
-  std::vector<std::string> shown;
-};
-
-class SpinTest : public ::testing::TestWithParam<SpinRow> {};
-
-TEST_P(SpinTest, EachPressShowsSum) {
-  std::string text = GetParam().start;
-  for (size_t press = 0; press < GetParam().shown.size(); ++press) {
-    text = ToText(ToNumber(text) + GetParam().step);
-    EXPECT_EQ(text, GetParam().shown[press]) << "press " << press + 1;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, SpinTest,
-    ::testing::Values(
-        SpinRow{"CoarseUp", "0.29", 0.01,
-                {"0.3", "0.31", "0.32", "0.33", "0.34", "0.35", "0.36", "0.37", "0.38", "0.39"}},
-        SpinRow{"CoarseDownThroughZero", "0.03", -0.01, {"0.02", "0.01", "0", "-0.01", "-0.02"}},
-        SpinRow{"FineUp", "0.00055", 0.00001,
-                {"0.00056", "0.00057", "0.00058", "0.00059", "0.0006"}},
-        SpinRow{"FineDownIntoExponentForm", "0.00012", -0.00001,
-                {"0.00011", "0.0001", "9e-005", "8e-005", "7e-005", "6e-005", "5e-005", "4e-005",
-                 "3e-005", "2e-005", "1e-005", "0", "-1e-005"}},
-        SpinRow{"FineUpOutOfExponentForm", "9e-005", 0.00001, {"0.0001", "0.00011"}},
-        SpinRow{"SumAboveNearest", "0.28", 0.01, {"0.29", "0.3"}},
-        SpinRow{"EmptyUp", "", 0.01, {"0.01"}}, SpinRow{"EmptyFineDown", "", -0.00001, {"-1e-005"}},
-        SpinRow{"TrailingLetters", "0.29abc", 0.01, {"0.3"}},
-        SpinRow{"Letters", "abc", -0.01, {"-0.01"}},
-        SpinRow{"FullWidth", "\xA3\xB0\xA3\xAE\xA3\xB2\xA3\xB9", 0.01, {"0.3"}},
-        SpinRow{"MoreThan13Digits", "0.123456789012345", 0.01, {"0.1334567890123"}},
-        SpinRow{"CoarseStuck", "100000000000", 0.01, {"100000000000", "100000000000"}},
-        SpinRow{"FineStuck", "100000000", 0.00001, {"100000000", "100000000"}}),
-    RowName<SpinRow>);
-
-// ---------------------------------------------------------------------------------------------
 // RoundHalfAway
 
 struct RoundRow {

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QPointer>
 #include <QRect>
 #include <optional>
 
@@ -132,12 +133,23 @@ void MainWindow::OnMainWindowCreated() {
   year_box_->SetText(period.year);
   month_box_->SetText(period.month);
 
-  // The task holds the grid itself, so it may outlive the window; nothing waits for it. Its
-  // grid operations run on the UI thread in one go: one hand-over instead of one per operation.
-  StartThread([grid = report_grid_] { RunOnUiThread([&] { SetupReportGrid(*grid); }); });
+  // The task holds the grid itself, so it may outlive the window; nothing waits for it. The
+  // whole layout runs on the UI thread in one hand-over, and the window, if still there, is
+  // told once it has been applied.
+  StartThread([grid = report_grid_, window = QPointer<MainWindow>(this)] {
+    RunOnUiThread([&] {
+      SetupReportGrid(*grid);
+      if (window) window->OnGridLaidOut();
+    });
+  });
 
   WriteDefaultSetIniIfMissing();
   LoadCoefficients(state_.coefficients);
+}
+
+void MainWindow::OnGridLaidOut() {
+  grid_laid_out_ = true;
+  emit GridLaidOut();
 }
 
 void MainWindow::OnTotalBoxFocusOut() {

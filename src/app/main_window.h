@@ -20,8 +20,13 @@
 namespace lorvane {
 
 class MainWindow : public FormWindow {
+  Q_OBJECT
+
  public:
   explicit MainWindow(ProgramState& state);
+
+  // True once the start-up layout task's layout has been applied to the report grid.
+  bool IsGridLaidOut() const { return grid_laid_out_; }
 
   // Event handlers, bound in the constructor.
   void OnMainWindowCreated();
@@ -47,14 +52,21 @@ class MainWindow : public FormWindow {
   ExcelApp& excel_app() { return excel_app_; }                 // Excel程序1
   ExcelWorkbooks& excel_workbooks() { return excel_workbooks_; }  // Excel工作簿1
 
+
+ signals:
+  // Raised on the UI thread once, right after the start-up layout has been applied.
+  void GridLaidOut();
+
  private:
   void CreateComponents();
   void BindEvents();
   void OnTotalBoxFocusOut();
+  void OnGridLaidOut();
 
   ProgramState& state_;
   // Shared with the start-up layout task, which may still run when the window is gone.
   std::shared_ptr<EGrid> report_grid_;
+  bool grid_laid_out_ = false;
   PicBox* banner_ = nullptr;
   TransLabel* title_label_ = nullptr;
   Label* strip_label_ = nullptr;

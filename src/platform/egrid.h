@@ -1,6 +1,6 @@
 // The grid component (高级表格) of the grid library, without its view: counts, cells, widths.
-// Every operation runs on the UI thread (RunOnUiThread), so a task on another thread may call
-// it without racing the view that draws it.
+// UI thread only: a plain model with no locking, read by the view that draws it. Work on another
+// thread hands its grid operations to the UI thread (RunOnUiThread) as a whole.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,7 @@ class EGrid {
   int32_t ColumnWidth(int32_t column) const;  // -1 outside
   int32_t RowHeight(int32_t row) const;       // -1 outside
 
-  // Called on the UI thread after every change, so a view can repaint.
+  // Called after every change, so a view can repaint.
   void SetChangeListener(std::function<void()> listener);
 
  private:

@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/gbk.h"
@@ -22,12 +24,45 @@
 namespace lorvane {
 namespace {
 
+// An iconv descriptor for one direction, closed when its owner goes.
+class IconvDescriptor {
+ public:
+  IconvDescriptor(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~IconvDescriptor() {
+    if (Opened()) iconv_close(cd_);
+  }
+  IconvDescriptor(const IconvDescriptor&) = delete;
+  IconvDescriptor& operator=(const IconvDescriptor&) = delete;
+
+  bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// The calling thread's descriptor for the direction, opened on its first use. A descriptor
+// holds conversion state, so threads never share one.
+iconv_t DescriptorFor(const char* to, const char* from) {
+  struct Direction {
+    std::string to, from;
+    std::unique_ptr<IconvDescriptor> descriptor;
+  };
+  thread_local std::vector<Direction> directions;
+  for (const Direction& direction : directions) {
+    if (direction.to == to && direction.from == from) return direction.descriptor->Get();
+  }
+  directions.push_back({to, from, std::make_unique<IconvDescriptor>(to, from)});
+  return directions.back().descriptor->Get();
+}
+
 // Converts with iconv; each byte of an invalid or unmappable input sequence is replaced by
 // `replacement`, already in the target charset.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::string_view replacement) {
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = DescriptorFor(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever the last use left
   std::string out;
   out.reserve(input.size() * 2 + 8);
   char* in_ptr = const_cast<char*>(input.data());
@@ -46,8 +81,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
       --in_left;
     }
   }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  iconv_close(cd);
   return out;
 }
 

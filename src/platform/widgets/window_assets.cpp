@@ -14,7 +14,9 @@ const RgbImage& BannerImage() {
   return banner;
 }
 
-QIcon WindowIcon() {
+namespace {
+
+QIcon DecodeWindowIcon() {
   QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(kWindowIcon),
                                              static_cast<qsizetype>(kWindowIconSize));
   QBuffer buffer(&bytes);
@@ -27,6 +29,14 @@ QIcon WindowIcon() {
     if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
+}
+
+}  // namespace
+
+QIcon WindowIcon() {
+  // Never destroyed: its pixmaps would otherwise outlive the application at exit.
+  static const QIcon* const icon = new QIcon(DecodeWindowIcon());
+  return *icon;
 }
 
 }  // namespace lorvane

@@ -8,6 +8,6 @@
 namespace lorvane {
 
 const RgbImage& BannerImage();  // 224 x 67
-QIcon WindowIcon();             // every image of the stored icon
+QIcon WindowIcon();             // every image of the stored icon; needs the application
 
 }  // namespace lorvane
