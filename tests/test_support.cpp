@@ -46,4 +46,9 @@ void WriteAll(const std::string& path, std::string_view bytes) {
 
 bool RunningAsRoot() { return geteuid() == 0; }
 
+const char* const kReportColumnTitles[15] = {
+    "序列",           "统计月份",         "揽收总量(件)",   "同城量(件)",     "同城信件(件)",
+    "异地量(件)",     "异地信件(件)",     "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
+    "异地收入(万元)", "异地信件费(万元)", "电商总量(件)",   "电商同城(件)",   "电商异地(件)"};
+
 }  // namespace lorvane::testing

@@ -27,4 +27,7 @@ std::string ReadAll(const std::string& path);  // the file's bytes; empty when u
 void WriteAll(const std::string& path, std::string_view bytes);
 bool RunningAsRoot();
 
+// The report grid's fifteen column titles, row 1 of the report and of its export (UTF-8).
+extern const char* const kReportColumnTitles[15];
+
 }  // namespace lorvane::testing
