@@ -5,11 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/text.h"
+#include "platform/xls/sst.h"
 #include "platform/xls/xls_writer.h"
 #include "test_support.h"
 
@@ -156,8 +160,9 @@ TEST_F(ExcelTest, BadReferencesChangeNothing) {
     book_.SetRangeEnd(reference);
     book_.SetRangeValue("y");
     EXPECT_EQ(book_.CellForTesting(1, 1), u"") << '"' << reference << '"';
-    // The range before the bad reference is still the current one.
-    EXPECT_EQ(book_.CellForTesting(2, 2), u"y") << '"' << reference << '"';
+    // A refused reference leaves no current range: the value after it lands nowhere, not in
+    // the cell that was current before.
+    EXPECT_EQ(book_.CellForTesting(2, 2), u"before") << '"' << reference << '"';
   }
 }
 
@@ -179,8 +184,7 @@ TEST_F(ExcelTest, RangeValueGoesIntoEveryCellOfTheRange) {
   EXPECT_EQ(book_.CellForTesting(4, 4), u"");
   const std::string path = dir_.Join("range.xls");
   ASSERT_TRUE(book_.SaveSheetAs(path));
-  EXPECT_TRUE(ReadAll(path) ==
-              OneSheetFile({{{1, 1}, u""}, {{1, 2}, u""}, {{2, 1}, u""}, {{2, 2}, u""}}));
+  EXPECT_TRUE(ReadAll(path) == OneSheetFile({}));  // the empty text blanked all four
 }
 
 TEST_F(ExcelTest, ExportSequenceSavesTheGridAndLetsGo) {
@@ -189,16 +193,12 @@ TEST_F(ExcelTest, ExportSequenceSavesTheGridAndLetsGo) {
   Open();
   book_.SetCurrentSheet(1);
   xls::XlsCells expected;
-  const char* titles[15] = {
-      "序列",           "统计月份",         "揽收总量(件)",   "同城量(件)",     "同城信件(件)",
-      "异地量(件)",     "异地信件(件)",     "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
-      "异地收入(万元)", "异地信件费(万元)", "电商总量(件)",   "电商同城(件)",   "电商异地(件)"};
   for (int j = 1; j <= 15; ++j) {
     const std::string letter(1, static_cast<char>('a' + j - 1));
-    Put(book_, letter + "1", Gbk(titles[j - 1]));
+    Put(book_, letter + "1", Gbk(testing::kReportColumnTitles[j - 1]));
     Put(book_, letter + "2", j == 1 ? "1" : "");
-    expected[{0, static_cast<uint16_t>(j - 1)}] = GbkToUtf16(Gbk(titles[j - 1]));
-    expected[{1, static_cast<uint16_t>(j - 1)}] = j == 1 ? u"1" : u"";
+    expected[{0, static_cast<uint16_t>(j - 1)}] = GbkToUtf16(Gbk(testing::kReportColumnTitles[j - 1]));
+    if (j == 1) expected[{1, 0}] = 1.0;  // empty texts leave B2:O2 blank
   }
   ASSERT_TRUE(book_.SaveSheetAs(path));
   book_.CloseWorkbooks();
@@ -287,6 +287,75 @@ TEST_F(ExcelTest, ReleaseDropsReferencesOnly) {
   const std::string path = dir_.Join("released.xls");
   EXPECT_FALSE(book_.SaveSheetAs(path));
   EXPECT_FALSE(FileExists(path));
+}
+
+// What a value text becomes, as a spreadsheet reads typed input: only the whole number forms
+// ToText writes become numbers, holding ToNumber's double bit for bit.
+TEST_F(ExcelTest, ValueTextsBecomeNumbersTextsOrBlanks) {
+  enum class Kind { kNumber, kText, kBlank };
+  struct Case {
+    const char* name;
+    std::string text;  // GBK
+    Kind kind;
+  };
+  const Case cases[] = {
+      {"zero", "0", Kind::kNumber},
+      {"negative", "-5", Kind::kNumber},
+      {"fraction", "1.6", Kind::kNumber},
+      {"small exponent", "9e-005", Kind::kNumber},
+      {"large exponent", "1e+013", Kind::kNumber},
+      {"upper-case exponent", "2.5E-007", Kind::kNumber},
+      {"leading zeros", "007", Kind::kNumber},
+      {"thirteen digits", "0.1234567890123", Kind::kNumber},
+      {"leading blank", " 1", Kind::kText},
+      {"trailing blank", "1 ", Kind::kText},
+      {"full-width one", "\xA3\xB1", Kind::kText},
+      {"bare point", "1.", Kind::kText},
+      {"no integer part", ".5", Kind::kText},
+      {"exponent without digits", "1e", Kind::kText},
+      {"exponent without sign", "1e5", Kind::kText},
+      {"plus sign", "+1", Kind::kText},
+      {"infinity", "inf", Kind::kText},
+      {"overflowing exponent", "1e+999", Kind::kText},
+      {"period", Gbk("2026年11月"), Kind::kText},
+      {"empty", "", Kind::kBlank},
+  };
+  Open();
+  for (const Case& c : cases) {
+    Put(book_, "c3", "previous");
+    Put(book_, "c3", c.text);
+    const std::optional<xls::XlsValue> value = book_.CellValueForTesting(2, 2);
+    switch (c.kind) {
+      case Kind::kNumber: {
+        ASSERT_TRUE(value && std::holds_alternative<double>(*value)) << c.name;
+        const double expected = ToNumber(c.text);
+        EXPECT_EQ(std::memcmp(&std::get<double>(*value), &expected, sizeof expected), 0)
+            << c.name << ": " << std::get<double>(*value);
+        break;
+      }
+      case Kind::kText:
+        ASSERT_TRUE(value && std::holds_alternative<std::u16string>(*value)) << c.name;
+        EXPECT_EQ(std::get<std::u16string>(*value), GbkToUtf16(c.text)) << c.name;
+        break;
+      case Kind::kBlank:
+        EXPECT_FALSE(value.has_value()) << c.name;
+        break;
+    }
+  }
+}
+
+TEST_F(ExcelTest, OverlongTextIsRefusedForItsCellAloneAndTheRestIsSaved) {
+  Open();
+  Put(book_, "a1", "kept");
+  Put(book_, "a1", std::string(xls::kMaxStringLength + 1, 'x'));
+  Put(book_, "b1", std::string(xls::kMaxStringLength, 'y'));  // the longest a cell holds
+  Put(book_, "c1", "5");
+  const std::string path = dir_.Join("long.xls");
+  ASSERT_TRUE(book_.SaveSheetAs(path));
+  EXPECT_TRUE(ReadAll(path) ==
+              OneSheetFile({{{0, 0}, u"kept"},
+                            {{0, 1}, std::u16string(xls::kMaxStringLength, u'y')},
+                            {{0, 2}, 5.0}}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 #include "test_support.h"
 #include "xls_reader.h"
 
@@ -107,8 +108,8 @@ TEST_F(ExportTest, BeforeAnyGenerationTheTitlesAndEmptyCellsAreSaved) {
   EXPECT_EQ(sheet.Cell(0, 0), "序列");
   EXPECT_EQ(sheet.Cell(0, 1), "统计月份");
   EXPECT_EQ(sheet.Cell(0, 14), "电商异地(件)");
-  EXPECT_EQ(sheet.Cell(1, 0), "1");
-  for (int c = 1; c < 15; ++c) EXPECT_EQ(sheet.Cell(1, c), "") << c;
+  EXPECT_EQ(sheet.Number(1, 0), 1);
+  for (int c = 1; c < 15; ++c) EXPECT_EQ(sheet.Type(1, c), "") << c;  // blank, not a text
   EXPECT_LE(sheet.rows, 2);
   EXPECT_LE(sheet.columns, 15);
 }
@@ -127,11 +128,10 @@ TEST_F(ExportTest, GeneratedRowIsSavedExactlyAsTheGridShowsIt) {
   ASSERT_EQ(book.sheets.size(), 1u);
   const XlsSheet& sheet = book.sheets[0];
   EXPECT_EQ(sheet.Cell(1, 1), "2023年5月");   // B2
-  EXPECT_EQ(sheet.Cell(1, 2), "10000");       // C2
-  EXPECT_EQ(sheet.Cell(1, 7), "7.28");        // H2
-  EXPECT_EQ(sheet.Cell(1, 14), "2698");       // O2
+  EXPECT_EQ(sheet.Number(1, 2), 10000);       // C2: the engine reads figures as numbers
+  EXPECT_EQ(sheet.Number(1, 7), 7.28);        // H2
+  EXPECT_EQ(sheet.Number(1, 14), 2698);       // O2
   EXPECT_EQ(sheet.Cell(0, 7), "收入总计(万元)");
-  EXPECT_TRUE(sheet.AllText());               // every value was handed over as a text
 }
 
 TEST_F(ExportTest, NoExcelWritesNothingAndSaysNothing) {
@@ -280,6 +280,24 @@ TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
   EXPECT_EQ(ended_other, 0);
   EXPECT_EQ(litter_after_next_save, 0);
   EXPECT_GT(ended_new, 0) << "no kill came after a finished save";
+}
+
+// Columns past 182 have no letters, so their references are refused and their values land
+// nowhere: FZ1 keeps column 182's text.
+TEST_F(ExportTest, ColumnsPastTheLettersLandNowhere) {
+  EGrid wide(720);
+  wide.SetRowCount(1);
+  wide.SetColumnCount(185);
+  for (int32_t c = 0; c < 185; ++c) wide.SetCellData(0, c, 1, "column " + ToText(c + 1));
+  const std::string path = scratch_.Join("wide.xls");
+  ScriptedDialog dialog(path);
+  ExportGridToExcel(wide, app_, workbooks_, dialog);
+
+  const XlsContents book = ReadXls(path);
+  ASSERT_TRUE(book.ok) << book.error;
+  ASSERT_EQ(book.sheets.size(), 1u);
+  EXPECT_EQ(book.sheets[0].Cell(0, 181), "column 182");
+  EXPECT_EQ(book.sheets[0].columns, 182);
 }
 
 }  // namespace

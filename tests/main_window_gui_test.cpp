@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/widgets/services.h"
 #include "settings/coefficient_window.h"
+#include "gui_support.h"
 #include "test_support.h"
 
 namespace lorvane {
@@ -32,7 +32,6 @@ struct Message {
   int flags;
 };
 
-constexpr int kLayoutDeadlineMs = 10000;
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -56,10 +55,7 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
     window_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
-    if (!window_->IsGridLaidOut()) {
-      QSignalSpy laid_out(window_.data(), &MainWindow::GridLaidOut);
-      EXPECT_TRUE(laid_out.wait(kLayoutDeadlineMs)) << "the start-up layout never arrived";
-    }
+    EXPECT_TRUE(testing::WaitForGridLaidOut(*window_)) << "the start-up layout never arrived";
     return *window_;
   }
 

@@ -3,7 +3,8 @@
 
   read_xls.py FILE             the sheets and their cells, one line each:
                                  sheet NAME NROWS NCOLS
-                                 cell ROW COLUMN TYPE VALUE   (cells xlrd reads as non-empty)
+                                 cell ROW COLUMN TYPE VALUE   (cells xlrd reads as non-empty;
+                                 a number's VALUE is its shortest round-trip repr)
   read_xls.py --stream FILE OUT  writes the file's Workbook stream to OUT
 
 Anything xlrd logs while reading (a warning about the container, say) is printed as
@@ -51,7 +52,8 @@ def print_workbook(path):
                 if cell.ctype == xlrd.XL_CELL_EMPTY:
                     continue
                 kind = xlrd.sheet.ctype_text.get(cell.ctype, str(cell.ctype))
-                print("cell %d %d %s %s" % (row, column, kind, escape(str(cell.value))))
+                value = repr(cell.value) if cell.ctype == xlrd.XL_CELL_NUMBER else str(cell.value)
+                print("cell %d %d %s %s" % (row, column, kind, escape(value)))
     print_log(log)
 
 

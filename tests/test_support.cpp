@@ -69,5 +69,9 @@ bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options)
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   return mount("tmpfs", directory.c_str(), "tmpfs", 0, options) == 0;
 }
+const char* const kReportColumnTitles[15] = {
+    "序列",           "统计月份",         "揽收总量(件)",   "同城量(件)",     "同城信件(件)",
+    "异地量(件)",     "异地信件(件)",     "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
+    "异地收入(万元)", "异地信件费(万元)", "电商总量(件)",   "电商同城(件)",   "电商异地(件)"};
 
 }  // namespace lorvane::testing

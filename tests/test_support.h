@@ -36,5 +36,7 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10)
 // In a child process only: gives it a mount namespace of its own and mounts a fresh tmpfs with
 // `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
+// The report grid's fifteen column titles, row 1 of the report and of its export (UTF-8).
+extern const char* const kReportColumnTitles[15];
 
 }  // namespace lorvane::testing

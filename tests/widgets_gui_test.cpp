@@ -5,6 +5,10 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -323,6 +327,72 @@ TEST(EditBoxTest, SeveralLinesKeepCrLfWrapAtTheWidthAndRefuseTypingWhenReadOnly)
   EXPECT_TRUE(editor->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
+TEST(EditBoxTest, ADropIsRefusedAndChangesNothing) {
+  Form form;
+  auto* note = new EditBox(form.window, "编辑框1", QRect(11, 234, 440, 60), EditBox::kMultiLine);
+  ShowActive(form.window);
+  const struct {
+    const char* name;
+    EditBox* box;
+    QWidget* target;  // where the window system delivers a drop
+  } cases[] = {
+      {"one line", form.box, form.box->Editor()},
+      {"several lines", note, qobject_cast<QTextEdit*>(note->Editor())->viewport()},
+  };
+  for (const auto& c : cases) {
+    c.box->SetText("500");
+    EXPECT_FALSE(c.target->acceptDrops()) << c.name;
+    QMimeData dropped;
+    dropped.setText(U("1e3kg"));
+    const QPointF centre = QRectF(c.target->rect()).center();
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction | Qt::MoveAction, &dropped,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c.target, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << c.name;
+    QDropEvent drop(centre, Qt::CopyAction | Qt::MoveAction, &dropped, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(c.target, &drop);
+    EXPECT_FALSE(drop.isAccepted()) << c.name;
+    EXPECT_EQ(c.box->Text(), "500") << c.name;
+  }
+}
+
+TEST(EditBoxTest, ASetTextShowsFromItsFirstCharacter) {
+  Form form;
+  ShowActive(form.window);
+  form.box->setFocus();
+  Type(form.window, "12");
+  form.box->SetText("0.123456789012345678901234567890");
+  EXPECT_EQ(form.box->CursorPosition(), 0);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(form.box->Editor())->cursorPosition(), 0);
+}
+
+TEST(EditBoxTest, ADisabledBoxDrawsGreyTextOnTheFaceUnlessItsColoursAreSet) {
+  Form form;
+  auto* coloured = new EditBox(form.window, "编辑框9", QRect(10, 60, 120, 20));
+  coloured->SetTextColor(Qt::black);
+  coloured->SetBackgroundColor(Qt::white);
+  for (EditBox* box : {form.box, coloured}) {
+    box->SetText("2026");
+    box->SetEnabled(false);
+  }
+  ShowActive(form.window);
+  const QPalette plain = form.box->Editor()->palette();
+  EXPECT_EQ(plain.color(QPalette::Disabled, QPalette::Text), QColor(109, 109, 109));
+  EXPECT_EQ(plain.color(QPalette::Disabled, QPalette::Base), ButtonFaceColor());
+  const QPalette set = coloured->Editor()->palette();
+  EXPECT_EQ(set.color(QPalette::Disabled, QPalette::Text), QColor(Qt::black));
+  EXPECT_EQ(set.color(QPalette::Disabled, QPalette::Base), QColor(Qt::white));
+  // What is drawn: the darkest pixel of the plain box's text is the disabled-text grey.
+  const QImage drawn = form.box->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 2; x < drawn.width() - 2; ++x) darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+  }
+  EXPECT_LE(darkest, 120);
+  EXPECT_GE(darkest, 100);
+}
+
 // --- Spin ---------------------------------------------------------------------------------------
 
 TEST(SpinTest, EachClickRaisesOnePressWithoutTakingTheFocus) {
@@ -495,6 +565,9 @@ TEST(ApplicationTest, FontsResolveToTheInstalledCjkFacesAtTheirPixelHeights) {
   EXPECT_EQ(song.family(), U("AR PL UMing CN"));
   EXPECT_EQ(song.pixelSize(), 24);
   EXPECT_EQ(QFontInfo(QFont(U("宋体"))).family(), U("AR PL UMing CN"));
+  // Small Song text is drawn in solid strokes; the large titles stay anti-aliased.
+  for (int height : {12, 16}) EXPECT_TRUE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
+  for (int height : {19, 24}) EXPECT_FALSE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
   EXPECT_EQ(ToQString(Gbk("中文")), U("中文"));
   EXPECT_EQ(FromQString(U("系数×")), Gbk("系数×"));
 }
@@ -543,6 +616,42 @@ TEST(ApplicationTest, MessageBoxIsAnApplicationModalWarningWithOneOkButton) {
   EXPECT_FALSE(has_parent);
 }
 
+// Qt's own words come from its Chinese translation, and the buttons carry no icons.
+TEST(ApplicationTest, SaveDialogAndMessageBoxSpeakChineseWithoutButtonIcons) {
+  QString save_text, cancel_text, ok_text;
+  bool icons = true;
+  QtCommonDlg::SetDialogOpenedHookForTesting([&](QFileDialog* file_dialog) {
+    auto* buttons = file_dialog->findChild<QDialogButtonBox*>(U("buttonBox"));
+    save_text = buttons->button(QDialogButtonBox::Save)->text();
+    cancel_text = buttons->button(QDialogButtonBox::Cancel)->text();
+    icons = !buttons->button(QDialogButtonBox::Save)->icon().isNull() ||
+            !buttons->button(QDialogButtonBox::Cancel)->icon().isNull();
+    file_dialog->reject();
+  });
+  QtCommonDlg save;
+  save.dialog_type = 1;
+  save.filter = Gbk("EXCEL文件|*.XLS");
+  EXPECT_FALSE(save.ShowCommonDialog());
+  QtCommonDlg::SetDialogOpenedHookForTesting(nullptr);
+  EXPECT_EQ(save_text, U("保存(&S)"));  // drawn 保存(S), its access key after the word
+  EXPECT_EQ(cancel_text, U("取消"));
+  EXPECT_FALSE(icons);
+
+  bool ok_icon = true;
+  QMessageBox::Icon box_icon = QMessageBox::NoIcon;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* box = static_cast<QMessageBox*>(modal);
+    ok_text = box->button(QMessageBox::Ok)->text();
+    ok_icon = !box->button(QMessageBox::Ok)->icon().isNull();
+    box_icon = box->icon();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowMessageBox(Gbk("请输入揽收总量"), kMbIconExclamation, Gbk("提示"));
+  EXPECT_EQ(ok_text, U("确定"));
+  EXPECT_FALSE(ok_icon);
+  EXPECT_EQ(box_icon, QMessageBox::Warning);  // the box keeps its own icon
+}
+
 // --- QtCommonDlg --------------------------------------------------------------------------------
 
 class CommonDlgTest : public ::testing::Test {
@@ -581,13 +690,17 @@ TEST_F(CommonDlgTest, ANameTypedWithoutExtensionGetsXlsUnderTheOneSelectedFilter
     title = file_dialog->windowTitle();
     EXPECT_TRUE(file_dialog->isVisible());
     EXPECT_TRUE(file_dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(file_dialog->testOption(QFileDialog::HideNameFilterDetails));
+    auto* types = file_dialog->findChild<QComboBox*>(U("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText(), U("EXCEL文件"));
     EXPECT_EQ(file_dialog->acceptMode(), QFileDialog::AcceptSave);
     TypeAndAccept(file_dialog, folder + U("/report"));
   });
   ASSERT_TRUE(dialog.ShowCommonDialog());
   EXPECT_EQ(dialog.file_name, scratch.Join("report.xls"));
   EXPECT_EQ(filters, QStringList{U("EXCEL文件 (*.XLS)")});
-  EXPECT_EQ(selected, U("EXCEL文件 (*.XLS)"));
+  EXPECT_EQ(selected, U("EXCEL文件"));  // the entry shows its label alone
   EXPECT_NE(title, U(""));  // Qt's own default, not one of ours
 }
 

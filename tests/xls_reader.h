@@ -1,8 +1,11 @@
-// Reads a saved workbook back through an independent reader (Debian's python3-xlrd).
+// Reads a saved workbook back through an independent reader (Debian's python3-xlrd), by way
+// of tests/read_xls.py, the one runner of that reader.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +13,8 @@ namespace lorvane::testing {
 
 struct XlsCell {
   std::string type;   // xlrd's cell type: "text", "number", ...
-  std::string value;  // UTF-8
+  std::string value;  // UTF-8; for a number, Python's shortest text that reads back exactly
+  std::optional<double> number;  // the number of a number cell, every bit as xlrd read it
 };
 
 struct XlsSheet {
@@ -20,7 +24,10 @@ struct XlsSheet {
   std::map<std::pair<int, int>, XlsCell> cells;
   // The cell's text, "" for a cell xlrd reads as empty.
   std::string Cell(int row, int column) const;
-  bool AllText() const;  // every non-empty cell is a text cell
+  // xlrd's type of the cell, "" for an empty one.
+  std::string Type(int row, int column) const;
+  // The number of a number cell; none for any other cell.
+  std::optional<double> Number(int row, int column) const;
 };
 
 struct XlsContents {
@@ -31,6 +38,20 @@ struct XlsContents {
 
 // Fails (ok false) when the reader is missing, cannot read the file, or logs a complaint.
 XlsContents ReadXls(const std::string& path);
+
+// Runs read_xls.py with `arguments` (already quoted for the shell): its output and stderr,
+// and whether it exited with status 0.
+struct ReaderRun {
+  std::string output;
+  bool succeeded = false;
+};
+ReaderRun RunXlsReader(const std::string& arguments);
+// Whether /usr/bin/python3 can import xlrd.
+bool XlrdAvailable();
+
+// Texts as read_xls.py writes them: printable ASCII other than the backslash stands for
+// itself, every other UTF-16 code unit is \uXXXX (lower-case hex).
+std::string EscapeForReader(std::u16string_view text);
 
 }  // namespace lorvane::testing
 

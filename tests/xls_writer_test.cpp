@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/gbk.h"
 #include "platform/xls/bytes.h"
 #include "platform/xls/compound_file.h"
 #include "platform/xls/records.h"
@@ -16,13 +21,19 @@
 #include "platform/xls/unicode_string.h"
 #include "platform/xls/workbook_stream.h"
 #include "test_support.h"
+#include "xls_reader.h"
 
 namespace lorvane::xls {
 namespace {
 
 using lorvane::testing::ReadAll;
 using lorvane::testing::ScratchDirectory;
+using lorvane::testing::EscapeForReader;
+using lorvane::testing::kReportColumnTitles;
+using lorvane::testing::ReaderRun;
+using lorvane::testing::RunXlsReader;
 using lorvane::testing::WriteAll;
+using lorvane::testing::XlrdAvailable;
 
 std::string Hex(const std::string& bytes) {
   std::string out;
@@ -104,6 +115,9 @@ TEST(XlsRecords, ExactBytes) {
       {"DIMENSIONS 2 x 15", DimensionsRecord(0, 2, 0, 15),
        "00 02 0E 00 00 00 00 00 02 00 00 00 00 00 0F 00 00 00"},
       {"LABELSST", LabelSstRecord(1, 14, 0x0102), "FD 00 0A 00 01 00 0E 00 0F 00 02 01 00 00"},
+      {"NUMBER 1.6", NumberRecord(1, 2, 1.6),
+       "03 02 0E 00 01 00 02 00 0F 00 9A 99 99 99 99 99 F9 3F"},
+      {"RK 160 / 100", RkRecord(1, 2, 0x283), "7E 02 0A 00 01 00 02 00 0F 00 83 02 00 00"},
       {"WINDOW2 active", Window2Record(true),
        "3E 02 12 00 B6 06 00 00 00 00 40 00 00 00 00 00 00 00 00 00 00 00"},
       {"WINDOW2 other", Window2Record(false),
@@ -112,6 +126,55 @@ TEST(XlsRecords, ExactBytes) {
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(c.record), c.hex) << c.name;
   EXPECT_THROW(XfRecord(16), std::out_of_range);
+}
+
+uint64_t Bits(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// RK is taken only where it gives back every bit; everything else needs a NUMBER record.
+TEST(XlsRecords, RkOnlyWhereEveryBitComesBack) {
+  struct Case {
+    double value;
+    std::optional<uint32_t> rk;
+  };
+  const Case cases[] = {
+      {0, 0x2},
+      {7, 0x1E},
+      {-5, 0xFFFFFFEE},
+      {536870911, 0x7FFFFFFE},       // 2^29 - 1: the largest 30-bit integer
+      {-536870912, 0x80000002},      // -2^29
+      {536870912, 0x41C00000},       // 2^29: only the double form holds it
+      {0.5, 0x3FE00000},
+      {-0.0, 0x80000000},            // the integer 0 would lose the sign
+      {1.6, 0x283},                  // 160 / 100
+      {0.1, 0x2B},                   // 10 / 100
+      {-7.28, 0xFFFFF4A3},           // -728 / 100
+      {9e-005, std::nullopt},
+      {1e13, std::nullopt},
+      {123456789.5, std::nullopt},
+      {0.123456789012345, std::nullopt},
+      {1234567890123.0, std::nullopt},
+      {std::numeric_limits<double>::infinity(), std::nullopt},
+      {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<uint32_t> rk = RkFor(c.value);
+    EXPECT_EQ(rk, c.rk) << c.value;
+    if (rk) {
+      EXPECT_EQ(Bits(DecodeRk(*rk)), Bits(c.value)) << c.value;
+    }
+  }
+  // Hundredths and small integers across the range: whatever form is chosen decodes exactly.
+  for (int n = -100000; n <= 100000; n += 7) {
+    for (double value : {n / 100.0, n * 1.0, n * 1e-5, n * 12345.678}) {
+      if (const std::optional<uint32_t> rk = RkFor(value)) {
+        ASSERT_EQ(Bits(DecodeRk(*rk)), Bits(value)) << value;
+      }
+    }
+  }
 }
 
 TEST(XlsRecords, DataLongerThanBiff8AllowsIsRefused) {
@@ -298,34 +361,20 @@ TEST(XlsContainer, FatGrowsWithTheStream) {
 
 // ---- Round trips through xlrd ----
 
-std::string Escape(std::u16string_view text) {
-  std::string out;
-  char buffer[8];
-  for (char16_t unit : text) {
-    if (unit >= 0x20 && unit <= 0x7E && unit != u'\\') {
-      out.push_back(static_cast<char>(unit));
-    } else {
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(unit));
-      out += buffer;
-    }
-  }
-  return out;
-}
-
-// The lines read_xls.py prints for these sheets, when every cell reads back as text.
+// The lines read_xls.py prints for these sheets of text cells.
 std::string ExpectedReading(const std::vector<XlsSheet>& sheets) {
   std::string out;
   for (const XlsSheet& sheet : sheets) {
     int rows = 0, columns = 0;
-    for (const auto& [where, text] : sheet.cells) {
+    for (const auto& [where, value] : sheet.cells) {
       rows = std::max(rows, where.first + 1);
       columns = std::max(columns, where.second + 1);
     }
-    out += "sheet " + Escape(sheet.name) + " " + std::to_string(rows) + " " +
+    out += "sheet " + EscapeForReader(sheet.name) + " " + std::to_string(rows) + " " +
            std::to_string(columns) + "\n";
-    for (const auto& [where, text] : sheet.cells) {
-      out += "cell " + std::to_string(where.first) + " " + std::to_string(where.second) + " text " +
-             Escape(text) + "\n";
+    for (const auto& [where, value] : sheet.cells) {
+      out += "cell " + std::to_string(where.first) + " " + std::to_string(where.second) +
+             " text " + EscapeForReader(std::get<std::u16string>(value)) + "\n";
     }
   }
   return out;
@@ -334,7 +383,7 @@ std::string ExpectedReading(const std::vector<XlsSheet>& sheets) {
 class XlrdRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("/usr/bin/python3 -c 'import xlrd' >/dev/null 2>&1") == 0) return;
+    if (XlrdAvailable()) return;
     const char* ci = std::getenv("CI");
     if (ci != nullptr && std::string(ci) == "true") {
       FAIL() << "/usr/bin/python3 cannot import xlrd (Debian package python3-xlrd)";
@@ -342,22 +391,12 @@ class XlrdRoundTrip : public ::testing::Test {
     GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd (Debian package python3-xlrd)";
   }
 
-  // Runs read_xls.py with `arguments`; its output and stderr, or a failure.
+  // Runs read_xls.py with `arguments`; its output and stderr, the test failing unless it
+  // exits with 0.
   std::string RunReader(const std::string& arguments) {
-    const std::string command =
-        "/usr/bin/python3 '" LORVANE_SOURCE_DIR "/tests/read_xls.py' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-      ADD_FAILURE() << "cannot run " << command;
-      return {};
-    }
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << command << "\n" << out;
-    return out;
+    const ReaderRun run = RunXlsReader(arguments);
+    EXPECT_TRUE(run.succeeded) << arguments << "\n" << run.output;
+    return run.output;
   }
 
   std::string ReadBack(const std::vector<XlsSheet>& sheets) {
@@ -371,17 +410,12 @@ class XlrdRoundTrip : public ::testing::Test {
 
 // The report grid as the program exports it: titles in row 1, the figures in row 2.
 XlsSheet ReportSheet() {
-  const std::u16string titles[15] = {
-      u"序列",           u"统计月份",         u"揽收总量(件)",   u"同城量(件)",
-      u"同城信件(件)",   u"异地量(件)",       u"异地信件(件)",   u"收入总计(万元)",
-      u"同城收入(万元)", u"同城信件费(万元)", u"异地收入(万元)", u"异地信件费(万元)",
-      u"电商总量(件)",   u"电商同城(件)",     u"电商异地(件)"};
   const std::u16string figures[15] = {u"1",     u"2024年2月", u"123456", u"35802", u"9667",
                                       u"87654", u"19284",     u"63.51",  u"19.69", u"4.83",
                                       u"43.83", u"9.64",      u"61728",  u"17901", u"43827"};
   XlsSheet sheet{u"Sheet1", {}};
   for (uint16_t c = 0; c < 15; ++c) {
-    sheet.cells[{0, c}] = titles[c];
+    sheet.cells[{0, c}] = GbkToUtf16(Gbk(kReportColumnTitles[c]));
     sheet.cells[{1, c}] = figures[c];
   }
   return sheet;
@@ -393,6 +427,43 @@ TEST_F(XlrdRoundTrip, ReportSheetWithChineseTitles) {
   EXPECT_EQ(file.size(), 5632u);
   RecordProperty("file_size", static_cast<int>(file.size()));
   EXPECT_EQ(ReadBack(sheets), ExpectedReading(sheets));
+}
+
+TEST_F(XlrdRoundTrip, NumbersReadBackBitForBitBesideTexts) {
+  const double numbers[] = {0, -5, 1.6, 9e-005, 1e13, 7, 0.123456789012345, -0.0,
+                            1234567890123.0, 536870912, 63.51};
+  XlsSheet sheet{u"Sheet1", {}};
+  uint16_t column = 0;
+  for (double number : numbers) sheet.cells[{1, column++}] = number;
+  sheet.cells[{0, 3}] = u"2026年11月";
+  sheet.cells[{2, 11}] = u"1";
+  const std::vector<XlsSheet> sheets = {sheet};
+  const std::vector<RawRecord> records = SplitIntoRecords(BuildWorkbookStream(sheets));
+  size_t rk = 0, number = 0;
+  for (const RawRecord& r : records) {
+    rk += r.type == record_type::kRk;
+    number += r.type == record_type::kNumber;
+  }
+  EXPECT_EQ(rk, 7u);
+  EXPECT_EQ(number, 4u);
+
+  const std::string path = dir_.Join("numbers.xls");
+  WriteAll(path, BuildXlsFile(sheets));
+  const lorvane::testing::XlsContents book = lorvane::testing::ReadXls(path);
+  ASSERT_TRUE(book.ok) << book.error;
+  ASSERT_EQ(book.sheets.size(), 1u);
+  const lorvane::testing::XlsSheet& read = book.sheets[0];
+  EXPECT_EQ(read.rows, 3);
+  EXPECT_EQ(read.columns, 12);
+  for (uint16_t c = 0; c < std::size(numbers); ++c) {
+    const std::optional<double> back = read.Number(1, c);
+    ASSERT_TRUE(back.has_value()) << c;
+    EXPECT_EQ(Bits(*back), Bits(numbers[c])) << numbers[c] << " read back as " << *back;
+  }
+  EXPECT_EQ(read.Type(0, 3), "text");
+  EXPECT_EQ(read.Cell(0, 3), "2026年11月");
+  EXPECT_EQ(read.Type(2, 11), "text");
+  EXPECT_EQ(read.cells.size(), std::size(numbers) + 2);
 }
 
 TEST_F(XlrdRoundTrip, EmptyTextsAreTextCellsAndLaterSheetsGetDefaultNames) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/widgets/services.h"
@@ -20,15 +21,39 @@ bool DesktopAvailable() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
 }
 
+// Qt's messages while the application is built, held back until it is.
+struct HeldMessage {
+  QtMsgType type;
+  QString text;
+};
+std::vector<HeldMessage>& HeldMessages() {
+  static std::vector<HeldMessage> messages;
+  return messages;
+}
+
 // A display that is named but cannot be reached ends in a fatal message while the application
-// is built; say what is missing in one line and leave without a core dump.
+// is built, after Qt's own warnings about it; say what is missing in one line, and only that,
+// and leave without a core dump.
 void ExitWithoutDesktop(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type != QtFatalMsg) {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    HeldMessages().push_back({type, message});
     return;
   }
   std::fprintf(stderr, "Lorvane needs a graphical desktop: the display could not be opened.\n");
   std::_Exit(1);
+}
+
+// Hands the held messages to the handler that was there before.
+void ReleaseHeldMessages(QtMessageHandler handler) {
+  const QMessageLogContext no_context;
+  for (const HeldMessage& message : HeldMessages()) {
+    if (handler != nullptr) {
+      handler(message.type, no_context, message.text);
+    } else {
+      std::fprintf(stderr, "%s\n", qUtf8Printable(message.text));
+    }
+  }
+  HeldMessages().clear();
 }
 
 }  // namespace
@@ -41,6 +66,7 @@ int ProgramEntry(int argc, char** argv) {
   QtMessageHandler previous = qInstallMessageHandler(ExitWithoutDesktop);
   QApplication application(argc, argv);
   qInstallMessageHandler(previous);
+  ReleaseHeldMessages(previous);
   InstallWidgetServices();
 
   auto state = std::make_unique<ProgramState>();

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/gbk.h"
+#include "platform/text.h"
+#include "platform/xls/sst.h"
 #include "platform/xls/xls_writer.h"
 
 namespace lorvane {
@@ -62,7 +66,42 @@ std::optional<CellRef> ParseReference(const std::string& reference) {
   return CellRef{row - 1, column - 1};
 }
 
+// A text the sheet reads as a number, as typed input would be read: wholly
+// -?digits(.digits)?([eE][+-]digits)?, the forms ToText writes. No blanks, no full-width
+// forms, no bare point, no exponent without digits.
+bool IsPlainDecimal(std::string_view text) {
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > start;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  if (!digits()) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i == text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    ++i;
+    if (!digits()) return false;
+  }
+  return i == text.size();
+}
+
 }  // namespace
+
+std::optional<xls::XlsValue> CellValueFor(const std::string& gbk_text) {
+  if (gbk_text.empty()) return std::nullopt;
+  if (IsPlainDecimal(gbk_text)) {
+    const double number = ToNumber(gbk_text);
+    // Only an exponent no ToText writes overflows; the sheet cannot hold an infinity.
+    if (std::isfinite(number)) return number;
+  }
+  return GbkToUtf16(gbk_text);
+}
 
 // ---- ExcelApp ----
 
@@ -119,6 +158,7 @@ void ExcelWorkbooks::SetRangeEnd(const std::string& reference) {
   if (!workbook_ || !workbook_->open || current_sheet_ == 0) return;
   std::optional<CellRef> start = ParseReference(range_start_);
   std::optional<CellRef> end = ParseReference(reference);
+  has_range_ = false;
   if (!start || !end) return;
   range_sheet_ = current_sheet_;
   range_first_row_ = std::min(start->row, end->row);
@@ -130,11 +170,22 @@ void ExcelWorkbooks::SetRangeEnd(const std::string& reference) {
 
 void ExcelWorkbooks::SetRangeValue(const std::string& gbk_text) {
   if (!workbook_ || !workbook_->open || !has_range_) return;
-  const std::u16string value = GbkToUtf16(gbk_text);
+  std::optional<xls::XlsValue> value = CellValueFor(gbk_text);
+  // A text longer than a cell holds is refused; the cells keep what they had.
+  if (value && std::holds_alternative<std::u16string>(*value) &&
+      std::get<std::u16string>(*value).size() > xls::kMaxStringLength) {
+    return;
+  }
   xls::XlsCells& cells = workbook_->sheets[static_cast<size_t>(range_sheet_ - 1)].cells;
   for (int row = range_first_row_; row <= range_last_row_; ++row) {
     for (int column = range_first_column_; column <= range_last_column_; ++column) {
-      cells[{static_cast<uint16_t>(row), static_cast<uint16_t>(column)}] = value;
+      const std::pair<uint16_t, uint16_t> where{static_cast<uint16_t>(row),
+                                                static_cast<uint16_t>(column)};
+      if (value) {
+        cells[where] = *value;
+      } else {
+        cells.erase(where);
+      }
     }
   }
 }
@@ -176,12 +227,21 @@ void ExcelWorkbooks::ReleaseWorkbook() {
 
 bool ExcelWorkbooks::HoldsWorkbook() const { return workbook_ != nullptr; }
 
-std::u16string ExcelWorkbooks::CellForTesting(int row, int column) const {
-  if (!workbook_ || current_sheet_ == 0) return {};
-  if (row < 0 || row >= xls::kMaxRows || column < 0 || column >= xls::kMaxColumns) return {};
+std::optional<xls::XlsValue> ExcelWorkbooks::CellValueForTesting(int row, int column) const {
+  if (!workbook_ || current_sheet_ == 0) return std::nullopt;
+  if (row < 0 || row >= xls::kMaxRows || column < 0 || column >= xls::kMaxColumns) {
+    return std::nullopt;
+  }
   const xls::XlsCells& cells = workbook_->sheets[static_cast<size_t>(current_sheet_ - 1)].cells;
   auto it = cells.find({static_cast<uint16_t>(row), static_cast<uint16_t>(column)});
-  return it == cells.end() ? std::u16string() : it->second;
+  if (it == cells.end()) return std::nullopt;
+  return it->second;
+}
+
+std::u16string ExcelWorkbooks::CellForTesting(int row, int column) const {
+  const std::optional<xls::XlsValue> value = CellValueForTesting(row, column);
+  const std::u16string* text = value ? std::get_if<std::u16string>(&*value) : nullptr;
+  return text ? *text : std::u16string();
 }
 
 }  // namespace lorvane

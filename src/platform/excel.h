@@ -7,14 +7,24 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/xls/workbook_stream.h"
 
 namespace lorvane {
 
-// One workbook held by the engine: sheets of cells holding UTF-16 texts.
+// What the engine makes of a text set as a cell's value, as a spreadsheet reads typed input:
+// a text that is wholly a decimal number in the forms ToText writes becomes that number,
+// exactly as ToNumber reads it; the empty text is no value (a blank cell); any other text
+// stays a text, converted from GBK.
+//   CellValueFor("007") -> 7        CellValueFor("9e-005") -> 0.00009
+//   CellValueFor("1.") -> u"1."     CellValueFor(" 1") -> u" 1"    CellValueFor("") -> none
+std::optional<xls::XlsValue> CellValueFor(const std::string& gbk_text);
+
+// One workbook held by the engine: sheets of cells holding texts and numbers.
 struct WorkbookData;
 struct ExcelEngine;
 
@@ -57,10 +67,13 @@ class ExcelWorkbooks {
   void SetCurrentSheet(int index);
   // A cell reference in A1 notation, any letter case ("a1", "o2", "Aa1"). RangeStart is only
   // stored; RangeEnd makes the range from RangeStart to RangeEnd of the current sheet the
-  // current range.
+  // current range. A reference the sheet has no cell for (beyond column IV or row 65536, or
+  // not a reference at all) leaves no current range, so values set after it land nowhere.
   void SetRangeStart(const std::string& reference);
   void SetRangeEnd(const std::string& reference);
-  // The GBK text, converted to Unicode, becomes the value of every cell of the current range.
+  // What CellValueFor makes of the GBK text becomes the value of every cell of the current
+  // range; the empty text blanks them. A text over 32,767 characters, more than a cell
+  // holds, is refused: the cells keep what they had.
   void SetRangeValue(const std::string& gbk_text);
   // Saves the workbook of the current sheet under that native path, in the Excel 97-2003
   // format. A failed save leaves an existing file of that name as it was; false then, with
@@ -73,7 +86,9 @@ class ExcelWorkbooks {
   void ReleaseWorkbook();
   bool HoldsWorkbook() const;
 
-  // The text of a cell of the current sheet (0-based row and column), for tests.
+  // A cell of the current sheet (0-based row and column), for tests: its value, none when
+  // blank; or its text, "" when blank or a number.
+  std::optional<xls::XlsValue> CellValueForTesting(int row, int column) const;
   std::u16string CellForTesting(int row, int column) const;
 
  private:

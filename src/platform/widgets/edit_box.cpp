@@ -1,5 +1,8 @@
 #include "platform/widgets/edit_box.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,11 +19,14 @@
 #include <QTextOption>
 #include <limits>
 
-#include "platform/widgets/text_conversion.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/services.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {
+
+const QColor kDisabledTextColor(109, 109, 109);
 
 qsizetype CodePoints(const QString& text) { return text.toUcs4().size(); }
 
@@ -39,10 +45,13 @@ void DropCommit(QInputMethodEvent* event) {
 
 // The typing rules and the focus-out report, the same for both kinds of editor; each kind
 // says how long its text would be without the selection a typed character replaces.
+// A drop is refused: dropped text would arrive without the focus, so no focus-out rewrite
+// would follow it. Text reaches the box only by typing, by pasting into the focused box, or
+// from the program.
 template <typename Editor>
 class EditBox::TypingEditor : public Editor {
  public:
-  explicit TypingEditor(EditBox* box) : Editor(box), box_(box) {}
+  explicit TypingEditor(EditBox* box) : Editor(box), box_(box) { this->setAcceptDrops(false); }
 
  protected:
   virtual qsizetype LengthWithoutSelection() const = 0;
@@ -65,6 +74,9 @@ class EditBox::TypingEditor : public Editor {
     Editor::focusOutEvent(event);
     box_->FocusLost(event->reason());
   }
+  void dragEnterEvent(QDragEnterEvent* event) override { event->ignore(); }
+  void dragMoveEvent(QDragMoveEvent* event) override { event->ignore(); }
+  void dropEvent(QDropEvent* event) override { event->ignore(); }
 
  private:
   EditBox* box_;
@@ -94,6 +106,7 @@ class EditBox::NoteEditor : public EditBox::TypingEditor<QTextEdit> {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setTabChangesFocus(true);
+    viewport()->setAcceptDrops(false);
     // Ten lines at the font's height fill a 122-pixel note: no margin above or below them.
     document()->setDocumentMargin(0);
     QTextFrameFormat frame = document()->rootFrame()->frameFormat();
@@ -121,6 +134,11 @@ EditBox::EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lin
   editor->setGeometry(0, 0, rect.width(), rect.height());
   editor->setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(editor);
+  // A disabled box shows its text in the disabled-text colour on the face colour.
+  QPalette colours = editor->palette();
+  colours.setColor(QPalette::Disabled, QPalette::Text, kDisabledTextColor);
+  colours.setColor(QPalette::Disabled, QPalette::Base, ButtonFaceColor());
+  editor->setPalette(colours);
 }
 
 void EditBox::resizeEvent(QResizeEvent* event) {
@@ -138,6 +156,8 @@ std::string EditBox::Text() const {
 void EditBox::SetText(const std::string& gbk) {
   if (line_) {
     line_->setText(ToQString(gbk));
+    // The box shows a newly set text from its first character.
+    line_->setCursorPosition(0);
     return;
   }
   QString text = ToQString(gbk);

@@ -24,7 +24,8 @@ class EditBox : public QWidget {
   EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lines = kOneLine);
 
   // GBK. Several lines are joined by CR LF, as the text was written. The program's own text is
-  // never shortened, whatever the typing limit.
+  // never shortened, whatever the typing limit. A one-line box shows a text set here from its
+  // first character, the cursor at 0.
   std::string Text() const;
   void SetText(const std::string& gbk);
 
@@ -36,13 +37,15 @@ class EditBox : public QWidget {
   // SetText are not limited.
   void SetTypingLimit(int characters) { typing_limit_ = characters; }
   // A typed character of code 32 or more is taken only when the filter accepts it; otherwise it
-  // is dropped silently. Control keys (Backspace, Ctrl+C/X/V) and pasted text pass unfiltered.
+  // is dropped silently. Control keys (Backspace, Ctrl+C/X/V) and pasted text pass unfiltered:
+  // pasting needs the focus, so on_focus_out follows it. Drag and drop is refused.
   void SetTypingFilter(std::function<bool(char32_t)> filter) { typing_filter_ = std::move(filter); }
 
   int CursorPosition() const;  // in characters from the start
   void SetCursorPosition(int position);
 
-  // Explicit colours hold in every state, disabled included.
+  // Explicit colours hold in every state, disabled included. Without them a disabled box
+  // draws its text in the disabled-text colour (109, 109, 109) on the face colour.
   void SetTextColor(const QColor& color);
   void SetBackgroundColor(const QColor& color);
   void SetAlignment(Qt::Alignment alignment);

@@ -10,6 +10,9 @@ namespace {
 constexpr const char* kGuiFamily = "WenQuanYi Micro Hei";
 constexpr const char* kSongFamily = "AR PL UMing CN";
 constexpr int kGuiPixelHeight = 12;
+// Up to this height the Song face draws from crisp solid strokes, as a bitmap face does;
+// anti-aliased, its thin strokes would come out grey.
+constexpr int kSongLargestCrispHeight = 16;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ QFont SongFont(int pixel_height) {
   QFont font(QString::fromLatin1(kSongFamily));
   font.setPixelSize(pixel_height);
   font.setWeight(QFont::Normal);
+  if (pixel_height <= kSongLargestCrispHeight) font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -43,10 +44,13 @@ class SaveFileDialog : public QFileDialog {
     if (!files.isEmpty()) {
       const QFileInfo chosen(files.first());
       if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QDir::toNativeSeparators(chosen.absolutePath()) +
-                QLatin1String("\nThe folder does not exist. Check the path and try again."));
+        // Qt's own words for it, so that its translation applies.
+        QMessageBox::warning(this, windowTitle(),
+                             QCoreApplication::translate(
+                                 "QFileDialog",
+                                 "%1\nDirectory not found.\nPlease verify the "
+                                 "correct directory name was given.")
+                                 .arg(QDir::toNativeSeparators(chosen.absolutePath())));
         return;
       }
     }
@@ -64,6 +68,8 @@ bool QtCommonDlg::ShowCommonDialog() {
   if (dialog_type != 1) return false;
   SaveFileDialog dialog(owner_);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filter entry shows its label alone.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The pattern is written in capitals; files are named in any case. Qt's default, stated.

@@ -18,7 +18,7 @@ class QtCommonDlg : public CommonDlg {
   explicit QtCommonDlg(QWidget* owner = nullptr) : owner_(owner) {}
 
   // dialog_type 1 shows a save dialog: one entry per "label|pattern" pair of the filter, shown as
-  // "label (pattern)" and matched in any letter case, the first selected; default_extension
+  // its label alone and matched in any letter case, the first selected; default_extension
   // added to a name typed without one; confirmation before an existing file is replaced; an
   // existing folder required; no title or starting folder of its own; file_name proposed.
   // Any other dialog_type shows nothing and returns false.

@@ -1,9 +1,13 @@
 #include "platform/widgets/services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
+#include <QProxyStyle>
 #include <QString>
 #include <QThread>
+#include <QTranslator>
 #include <QWidget>
 
 #include "platform/message_box.h"
@@ -26,6 +30,28 @@ void RunOnApplicationThread(const std::function<void()>& work) {
       app, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
+// The platform's dialog and message-box buttons carry their words alone, no icons.
+class ButtonsWithoutIconsStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Qt's own words (the file dialog, the overwrite question, the standard buttons) in the
+// program's language. Without the translation file Qt keeps its English words.
+void InstallQtTranslation() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 }  // namespace
 
 void InstallWidgetServices() {
@@ -36,6 +62,8 @@ void InstallWidgetServices() {
     return pressed;
   });
   InstallFonts();
+  InstallQtTranslation();
+  QApplication::setStyle(new ButtonsWithoutIconsStyle);
   QApplication::setQuitOnLastWindowClosed(true);
 }
 

@@ -8,8 +8,9 @@ class QWidget;
 namespace lorvane {
 
 // Installs the UI dispatcher (work from other threads runs on the QApplication's thread, the
-// caller waiting), the message box handler, the fonts and the rule that the program ends with
-// its last window. Call once, after the QApplication exists.
+// caller waiting), the message box handler, the fonts, Qt's own Chinese words (qtbase_zh_CN
+// from Qt's translations directory, when it is there), dialog buttons without icons and the
+// rule that the program ends with its last window. Call once, after the QApplication exists.
 void InstallWidgetServices();
 
 // Gives a component its name (UTF-8, as spelled in the source) and its rectangle in the parent.

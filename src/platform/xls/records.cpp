@@ -1,5 +1,7 @@
 #include "platform/xls/records.h"
 
+#include <bit>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/xls/bytes.h"
@@ -122,13 +124,80 @@ std::string DimensionsRecord(uint32_t first_row, uint32_t end_row, uint16_t firs
   return Record(record_type::kDimensions, data);
 }
 
-std::string LabelSstRecord(uint16_t row, uint16_t column, uint32_t string_index) {
+namespace {
+
+// Every cell record starts with its row, its column and its XF.
+std::string CellData(uint16_t row, uint16_t column) {
   std::string data;
   AppendU16(data, row);
   AppendU16(data, column);
   AppendU16(data, kCellXfIndex);
+  return data;
+}
+
+}  // namespace
+
+std::string LabelSstRecord(uint16_t row, uint16_t column, uint32_t string_index) {
+  std::string data = CellData(row, column);
   AppendU32(data, string_index);
   return Record(record_type::kLabelSst, data);
+}
+
+std::string NumberRecord(uint16_t row, uint16_t column, double value) {
+  std::string data = CellData(row, column);
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  AppendU32(data, static_cast<uint32_t>(bits & 0xFFFFFFFFu));
+  AppendU32(data, static_cast<uint32_t>(bits >> 32));
+  return Record(record_type::kNumber, data);
+}
+
+std::string RkRecord(uint16_t row, uint16_t column, uint32_t rk) {
+  std::string data = CellData(row, column);
+  AppendU32(data, rk);
+  return Record(record_type::kRk, data);
+}
+
+namespace {
+
+constexpr uint32_t kRkTimes100 = 0x1;
+constexpr uint32_t kRkInteger = 0x2;
+constexpr int32_t kRkIntegerLimit = 1 << 29;  // signed 30 bits: [-2^29, 2^29)
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+std::optional<uint32_t> RkInteger(double integral, uint32_t flags) {
+  if (!(integral >= -kRkIntegerLimit && integral < kRkIntegerLimit)) return std::nullopt;
+  if (integral != std::trunc(integral)) return std::nullopt;
+  const auto n = static_cast<int32_t>(integral);
+  return (static_cast<uint32_t>(n) << 2) | kRkInteger | flags;
+}
+
+}  // namespace
+
+double DecodeRk(uint32_t rk) {
+  double value;
+  if (rk & kRkInteger) {
+    value = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+  } else {
+    value = std::bit_cast<double>(static_cast<uint64_t>(rk & ~uint32_t{3}) << 32);
+  }
+  return (rk & kRkTimes100) ? value / 100 : value;
+}
+
+std::optional<uint32_t> RkFor(double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  constexpr uint64_t kBitsRkDrops = (uint64_t{1} << 34) - 1;
+  const std::optional<uint32_t> candidates[] = {
+      RkInteger(value, 0),
+      (bits & kBitsRkDrops) == 0 ? std::optional<uint32_t>(static_cast<uint32_t>(bits >> 32))
+                                 : std::nullopt,
+      RkInteger(std::round(value * 100), kRkTimes100),
+  };
+  for (const std::optional<uint32_t>& rk : candidates) {
+    if (rk && SameBits(DecodeRk(*rk), value)) return rk;
+  }
+  return std::nullopt;
 }
 
 std::string Window2Record(bool active) {

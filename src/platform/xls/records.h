@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,9 @@ inline constexpr uint16_t kXf = 0x00E0;
 inline constexpr uint16_t kSst = 0x00FC;
 inline constexpr uint16_t kLabelSst = 0x00FD;
 inline constexpr uint16_t kDimensions = 0x0200;
+inline constexpr uint16_t kNumber = 0x0203;
 inline constexpr uint16_t kWindow2 = 0x023E;
+inline constexpr uint16_t kRk = 0x027E;
 inline constexpr uint16_t kStyle = 0x0293;
 inline constexpr uint16_t kBof = 0x0809;
 }  // namespace record_type
@@ -58,6 +61,17 @@ std::string WsBoolRecord();
 std::string DimensionsRecord(uint32_t first_row, uint32_t end_row, uint16_t first_column,
                              uint16_t end_column);
 std::string LabelSstRecord(uint16_t row, uint16_t column, uint32_t string_index);
+// The 8 bytes of the double, as they are in memory on a little-endian host.
+std::string NumberRecord(uint16_t row, uint16_t column, double value);
+std::string RkRecord(uint16_t row, uint16_t column, uint32_t rk);
+// RK packs a number into 30 bits: bit 0 says "divide by 100", bit 1 "a signed 30-bit
+// integer" (else the upper 30 bits of the double, the rest zero), bits 2..31 the value.
+// The RK form of `value` that decodes to exactly its bits, if there is one:
+//   RkFor(7) -> 0x1E (integer 7)    RkFor(0.5) -> 0x3FE00000    RkFor(1.6) -> 0x283 (160 / 100)
+//   RkFor(-0.0) -> 0x80000000 (the double form keeps the sign)
+//   RkFor(123456789.5) -> none (needs a NUMBER record)    RkFor(inf), RkFor(nan) -> none
+std::optional<uint32_t> RkFor(double value);
+double DecodeRk(uint32_t rk);
 // `active`: the sheet is selected and shown when the workbook opens.
 std::string Window2Record(bool active);
 

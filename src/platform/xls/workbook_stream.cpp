@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -60,10 +61,12 @@ struct SharedStrings {
 SharedStrings CollectStrings(const std::vector<XlsSheet>& sheets) {
   SharedStrings table;
   for (const XlsSheet& sheet : sheets) {
-    for (const auto& [where, text] : sheet.cells) {
+    for (const auto& [where, value] : sheet.cells) {
+      const std::u16string* text = std::get_if<std::u16string>(&value);
+      if (text == nullptr) continue;
       ++table.references;
-      auto [it, added] = table.index.emplace(text, static_cast<uint32_t>(table.texts.size()));
-      if (added) table.texts.push_back(text);
+      auto [it, added] = table.index.emplace(*text, static_cast<uint32_t>(table.texts.size()));
+      if (added) table.texts.push_back(*text);
     }
   }
   return table;
@@ -79,15 +82,22 @@ void AppendWorksheet(std::string& stream, const XlsSheet& sheet, bool active,
     first_row = sheet.cells.begin()->first.first;
     end_row = sheet.cells.rbegin()->first.first + 1u;
     first_column = std::numeric_limits<uint16_t>::max();
-    for (const auto& [where, text] : sheet.cells) {
+    for (const auto& [where, value] : sheet.cells) {
       if (where.second >= kMaxColumns) throw std::invalid_argument("column beyond IV");
       first_column = std::min(first_column, where.second);
       end_column = std::max(end_column, static_cast<uint16_t>(where.second + 1));
     }
   }
   stream += DimensionsRecord(first_row, end_row, first_column, end_column);
-  for (const auto& [where, text] : sheet.cells) {
-    stream += LabelSstRecord(where.first, where.second, strings.index.at(text));
+  for (const auto& [where, value] : sheet.cells) {
+    const auto [row, column] = where;
+    if (const std::u16string* text = std::get_if<std::u16string>(&value)) {
+      stream += LabelSstRecord(row, column, strings.index.at(*text));
+    } else if (const std::optional<uint32_t> rk = RkFor(std::get<double>(value))) {
+      stream += RkRecord(row, column, *rk);
+    } else {
+      stream += NumberRecord(row, column, std::get<double>(value));
+    }
   }
   stream += Window2Record(active);
   stream += EofRecord();
