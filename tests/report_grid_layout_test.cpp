@@ -5,8 +5,10 @@
 
 #include <string>
 #include <vector>
+#include <iterator>
 
 #include "platform/gbk.h"
+#include "test_support.h"
 
 namespace lorvane {
 namespace {
@@ -25,12 +27,8 @@ TEST(SetupReportGrid, LaysOutTheReportTable) {
   EXPECT_EQ(grid.FixedColumnCount(), 1);
   EXPECT_EQ(grid.FixedRowCount(), 1);
   EXPECT_EQ(grid.DefaultColumnWidth(), 46);
-  EXPECT_EQ(RowTexts(grid, 0),
-            (std::vector<std::string>{"序列", "统计月份", "揽收总量(件)", "同城量(件)",
-                                      "同城信件(件)", "异地量(件)", "异地信件(件)",
-                                      "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
-                                      "异地收入(万元)", "异地信件费(万元)", "电商总量(件)",
-                                      "电商同城(件)", "电商异地(件)"}));
+  EXPECT_EQ(RowTexts(grid, 0), std::vector<std::string>(std::begin(testing::kReportColumnTitles),
+                                                        std::end(testing::kReportColumnTitles)));
   std::vector<std::string> row1(15);
   row1[0] = "1";
   EXPECT_EQ(RowTexts(grid, 1), row1);

@@ -89,8 +89,8 @@ void ExportGridToExcel(EGrid& grid, ExcelApp& app, ExcelWorkbooks& workbooks, Co
     }
   }
 
-  // Only a workbook that exists can fail to save; without the application nothing is written,
-  // as before.
+  // Only a workbook that exists can fail to save; without the application nothing is written
+  // and nothing is said.
   const bool had_workbook = workbooks.HoldsWorkbook();
   const bool saved = workbooks.SaveSheetAs(file_name);
   const FileFailure why = workbooks.LastError();
