@@ -3,19 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -308,105 +301,6 @@ TEST(SaveCoefficientTexts, LeavesWhatNineKeyWritesInKeyOrderLeave) {
   alarm(0);
 }
 
-// What a run of kills left: Set.ini as it was before the kill, as the other state the loop
-// alternates with, or something else; how many kills left other entries in Data, and how many
-// of those entries were not a whole copy of the old or the new file.
-struct KillTally {
-  int trials = 0;
-  int old_file = 0;
-  int new_file = 0;
-  int other = 0;
-  int litter = 0;
-  int partial_litter = 0;
-};
-
-std::optional<std::string> SetIniNow() {
-  struct stat st;
-  if (lstat(SetIniPath().c_str(), &st) != 0) return std::nullopt;
-  return testing::ReadAll(SetIniPath());
-}
-
-// The bytes of every entry of Data but Set.ini, each removed once read.
-std::vector<std::string> TakeLitter() {
-  std::vector<std::string> litter;
-  DIR* dir = opendir(SetIniDirectory().c_str());
-  if (dir == nullptr) return litter;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == ".." || name == "Set.ini") continue;
-    const std::string path = SetIniDirectory() + "/" + name;
-    litter.push_back(testing::ReadAll(path));
-    unlink(path.c_str());
-  }
-  closedir(dir);
-  return litter;
-}
-
-// Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
-// moments, each within about two steps of its start. `sort` places what Set.ini holds after
-// the kill (and what each leftover entry of Data holds), given what Set.ini held before:
-// 0 old, 1 new, 2 neither.
-KillTally KillDuring(
-    const std::function<void()>& step, int trials,
-    const std::function<int(const std::optional<std::string>&, const std::optional<std::string>&)>&
-        sort,
-    const char* old_label, const char* new_label) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  constexpr int kTimedSteps = 5;
-  for (int i = 0; i < kTimedSteps; ++i) step();
-  const auto step_time = (Clock::now() - start) / kTimedSteps;
-  const auto max_pause = std::chrono::duration_cast<std::chrono::microseconds>(2 * step_time);
-  const unsigned seed = std::random_device{}();
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<long> pause(0, std::max<long>(1, max_pause.count()));
-
-  KillTally tally;
-  for (int trial = 0; trial < trials; ++trial) {
-    const std::optional<std::string> before = SetIniNow();
-    int ready[2];
-    if (pipe(ready) != 0) break;
-    const pid_t child = fork();
-    if (child == 0) {
-      close(ready[0]);
-      alarm(20);  // never outlives a parent that failed to kill it
-      const char byte = 1;
-      if (write(ready[1], &byte, 1) != 1) _exit(1);
-      for (;;) step();
-    }
-    close(ready[1]);
-    pollfd wait_ready{ready[0], POLLIN, 0};
-    const bool started = child > 0 && poll(&wait_ready, 1, 5000) == 1;
-    close(ready[0]);
-    if (child > 0) {
-      if (started) std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
-    }
-    if (!started) {
-      ADD_FAILURE() << "the child did not start";
-      break;
-    }
-    ++tally.trials;
-    switch (sort(before, SetIniNow())) {
-      case 0: ++tally.old_file; break;
-      case 1: ++tally.new_file; break;
-      default: ++tally.other; break;
-    }
-    const std::vector<std::string> litter = TakeLitter();
-    if (!litter.empty()) ++tally.litter;
-    for (const std::string& bytes : litter) {
-      if (sort(before, bytes) == 2) ++tally.partial_litter;
-    }
-  }
-  std::printf("kills at random moments within %lld us (seed %u): %d trials, %d %s, %d %s, "
-              "%d other, %d with temporary files left (%d not whole)\n",
-              static_cast<long long>(max_pause.count()), seed, tally.trials, tally.old_file,
-              old_label, tally.new_file, new_label, tally.other, tally.litter,
-              tally.partial_litter);
-  return tally;
-}
-
 TEST_F(StoreTest, KilledSaveLeavesTheOldFileOrTheNew) {
   alarm(60);
   WriteSetIni("; 外来的注释\r\n[系数]\r\n同城量系数=0.29\r\n");
@@ -418,42 +312,47 @@ TEST_F(StoreTest, KilledSaveLeavesTheOldFileOrTheNew) {
   const std::string second = testing::ReadAll(SetIniPath());
   ASSERT_NE(first, second);
 
-  KillTally tally = KillDuring(
+  const testing::KillTally tally = testing::KillAtRandomMoments(
+      "coefficient save",
       [&] {
         SaveCoefficientTexts(edited);
         SaveCoefficientTexts(defaults);
       },
-      100,
+      100, SetIniPath(),
       [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
         if (!now || (*now != first && *now != second)) return 2;
         return before && *now == *before ? 0 : 1;
       },
-      "old", "new");
+      [&] {  // one of the two differs from what the file holds, so it is written
+        SaveCoefficientTexts(edited);
+        SaveCoefficientTexts(defaults);
+      });
   EXPECT_EQ(tally.trials, 100);
   EXPECT_EQ(tally.other, 0);
-  // The replace names the finished file a moment before the rename, so a kill in between can
-  // leave that name behind; it is always a whole file, never a part of one.
+  // Replacing an existing file names the finished file a moment before the rename, so a kill
+  // in between can leave that name behind: always a whole file, and gone with the next save.
   EXPECT_EQ(tally.partial_litter, 0);
+  EXPECT_EQ(tally.litter_after_next_save, 0);
   alarm(0);
 }
 
 TEST_F(StoreTest, KilledDefaultFileStepLeavesNoFileOrAllOfIt) {
   alarm(60);
   MakeDirectory(SetIniDirectory());
-  KillTally tally = KillDuring(
+  const testing::KillTally tally = testing::KillAtRandomMoments(
+      "default file (old: no file, new: all 186 bytes)",
       [] {
         WriteDefaultSetIniIfMissing();
         unlink(SetIniPath().c_str());
       },
-      100,
+      100, SetIniPath(),
       [](const std::optional<std::string>&, const std::optional<std::string>& now) {
         if (!now) return 0;
         return *now == DefaultSetIniText() ? 1 : 2;
-      },
-      "no file", "all 186 bytes");
+      });
   EXPECT_EQ(tally.trials, 100);
   EXPECT_EQ(tally.other, 0);
-  EXPECT_EQ(tally.litter, 0);  // the finished file is linked in under its own name
+  EXPECT_EQ(tally.with_litter, 0);  // the finished file is linked in under its own name
   alarm(0);
 }
 

@@ -2,14 +2,12 @@
 #include "export/export_grid.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
-#include <random>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -242,44 +240,24 @@ TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
   const std::string old_bytes = testing::ReadAll(path);
   ASSERT_NE(old_bytes, new_bytes);
 
-  constexpr int kTrials = 100;
-  std::mt19937 random(20230501);
-  std::uniform_int_distribution<int> delay_us(0, 15000);
-  int ended_old = 0, ended_new = 0, ended_other = 0, with_litter = 0, litter_after_next_save = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
-    ASSERT_TRUE(ReplaceFileAtomically(path, old_bytes));
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      alarm(10);
-      for (int i = 0;; ++i) export_month(i % 2 == 0 ? "2023年5月" : "2023年4月");
-    }
-    usleep(static_cast<useconds_t>(delay_us(random)));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    const std::string bytes = testing::ReadAll(path);
-    if (bytes == old_bytes) {
-      ++ended_old;
-    } else if (bytes == new_bytes) {
-      ++ended_new;
-    } else {
-      ++ended_other;
-    }
-    if (Entries(folder) != std::set<std::string>{"report.xls"}) {
-      ++with_litter;
-      // The next save in the folder removes what a killed save left.
-      ASSERT_TRUE(ReplaceFileAtomically(folder + "/other.xls", "x"));
-      unlink((folder + "/other.xls").c_str());
-      if (Entries(folder) != std::set<std::string>{"report.xls"}) ++litter_after_next_save;
-    }
-  }
-  std::cout << "export kill test: " << kTrials << " trials, " << ended_old << " old, " << ended_new
-            << " new, " << ended_other << " other, " << with_litter
-            << " with temporary files left, " << litter_after_next_save
-            << " with temporary files left after the next save\n";
-  EXPECT_EQ(ended_other, 0);
-  EXPECT_EQ(litter_after_next_save, 0);
-  EXPECT_GT(ended_new, 0) << "no kill came after a finished save";
+  int next = 0;
+  const testing::KillTally tally = testing::KillAtRandomMoments(
+      "export",
+      [&] { export_month(next++ % 2 == 0 ? "2023年5月" : "2023年4月"); },
+      100, path,
+      [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
+        if (!now || (*now != old_bytes && *now != new_bytes)) return 2;
+        return before && *now == *before ? 0 : 1;
+      },
+      [&] {
+        ASSERT_TRUE(ReplaceFileAtomically(folder + "/other.xls", "x"));
+        unlink((folder + "/other.xls").c_str());
+      });
+  EXPECT_EQ(tally.trials, 100);
+  EXPECT_EQ(tally.other, 0);
+  EXPECT_EQ(tally.partial_litter, 0);
+  EXPECT_EQ(tally.litter_after_next_save, 0);
+  EXPECT_GT(tally.new_file, 0) << "no kill came after a finished save";
 }
 
 // Columns past 182 have no letters, so their references are refused and their values land

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,34 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10)
 // In a child process only: gives it a mount namespace of its own and mounts a fresh tmpfs with
 // `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
+
+
+// What SIGKILL at random moments left of a save run over and over.
+struct KillTally {
+  int trials = 0;
+  int old_file = 0;  // the file as it was before the kill
+  int new_file = 0;  // the other state the loop alternates with
+  int other = 0;     // anything else: a part, a mix, a state that should not be there
+  int with_litter = 0;             // kills after which other entries stood in the folder
+  int partial_litter = 0;          // leftover entries that held no whole state
+  int litter_after_next_save = 0;  // kills whose leftovers the next save did not remove
+};
+
+// Places what the file holds after a kill (nullopt: nothing there), given what it held before
+// the kill: 0 old, 1 new, 2 anything else.
+using KillSort = std::function<int(const std::optional<std::string>& before,
+                                   const std::optional<std::string>& now)>;
+
+// Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
+// moments, each within about two steps of its start. After each kill the file at `path` is
+// sorted; every other entry of its folder is a leftover, sorted the same way to tell whether
+// it is whole. `next_save` (when given) then runs, and the entries still left after it are
+// counted; all of them are removed before the next trial. Prints the tally under `what`; the
+// child cannot outlive its deadline.
+KillTally KillAtRandomMoments(const char* what, const std::function<void()>& step, int trials,
+                              const std::string& path, const KillSort& sort,
+                              const std::function<void()>& next_save = nullptr);
+
 // The report grid's fifteen column titles, row 1 of the report and of its export (UTF-8).
 extern const char* const kReportColumnTitles[15];
 
