@@ -214,14 +214,6 @@ std::string IniUpdate(std::string_view buffer, std::string_view section, std::st
   return out;
 }
 
-bool IniUpdateFileText(std::string& text, std::string_view section, std::string_view key,
-                       std::string_view value) {
-  std::string updated = IniUpdate(text, section, key, value);
-  if (updated.size() > kMaxReadBytes) return false;  // a file no read would take
-  text = std::move(updated);
-  return true;
-}
-
 std::string ReadIniItem(const std::string& file, std::string_view section, std::string_view key,
                         std::string_view fallback) {
   std::string path(SkipLeadingControls(file));
@@ -240,10 +232,15 @@ std::string ReadIniItem(const std::string& file, std::string_view section, std::
 
 bool WriteIniItem(const std::string& file, std::string_view section, std::string_view key,
                   std::string_view value) {
+  const IniItem item{key, value};
+  return WriteIniItems(file, section, std::span<const IniItem>(&item, 1));
+}
+
+bool WriteIniItems(const std::string& file, std::string_view section,
+                   std::span<const IniItem> items) {
   std::string path(SkipLeadingControls(file));
   section = SkipLeadingControls(section);
-  key = SkipLeadingControls(key);
-  if (path.empty() || section.empty() || key.empty()) return false;
+  if (path.empty() || section.empty()) return false;
   try {
     std::string old;
     if (std::optional<std::string> bytes = ReadFileBytes(path)) {
@@ -253,10 +250,21 @@ bool WriteIniItem(const std::string& file, std::string_view section, std::string
       // what it holds.
       return false;
     }
+    // Each item sees the text the one before it left, as one write after another would.
     std::string updated = old;
-    if (!IniUpdateFileText(updated, section, key, value)) return false;
-    if (updated == old) return true;  // the value is already there
-    return ReplaceFileAtomically(path, updated);
+    bool every_item = true;
+    for (const IniItem& item : items) {
+      const std::string_view key = SkipLeadingControls(item.key);
+      std::string next = key.empty() ? updated : IniUpdate(updated, section, key, item.value);
+      // An item that is refused, or would make a file no read takes, is left out.
+      if (key.empty() || next.size() > kMaxReadBytes) {
+        every_item = false;
+        continue;
+      }
+      updated = std::move(next);
+    }
+    if (updated == old) return every_item;  // every value is already there
+    return ReplaceFileAtomically(path, updated) && every_item;
   } catch (const std::bad_alloc&) {
     return false;
   }

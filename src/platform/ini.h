@@ -1,6 +1,7 @@
 // INI profile functions over GBK files, with the Windows profile functions' behaviour.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,17 @@ std::string ReadIniItem(const std::string& file, std::string_view section,
 bool WriteIniItem(const std::string& file, std::string_view section, std::string_view key,
                   std::string_view value);
 
+// Several keys of one section set in one replace of the file: the new bytes are those that
+// WriteIniItem for each item in turn would leave. An item that one such write would refuse
+// (an empty key, a file grown past kMaxReadBytes) is left out and the result is false; the
+// others are still written.
+struct IniItem {
+  std::string_view key;
+  std::string_view value;
+};
+bool WriteIniItems(const std::string& file, std::string_view section,
+                   std::span<const IniItem> items);
+
 // The buffer-level halves of the two functions above, for any GBK INI text.
 // IniLookup returns false when the section or the key is missing.
 bool IniLookup(std::string_view buffer, std::string_view section, std::string_view key,
@@ -32,11 +44,5 @@ bool IsIniBlank(char c);
 
 std::string IniUpdate(std::string_view buffer, std::string_view section, std::string_view key,
                       std::string_view value);
-
-// IniUpdate on the text of a file, as WriteIniItem applies it: the text becomes the updated
-// one, or stays as it was and the result is false when the update would grow it past
-// kMaxReadBytes. Several keys set in one replace of the file apply it key after key.
-bool IniUpdateFileText(std::string& text, std::string_view section, std::string_view key,
-                       std::string_view value);
 
 }  // namespace lorvane

@@ -1,7 +1,5 @@
 #include "report/coefficients.h"
 
-#include <new>
-#include <optional>
 #include <vector>
 
 #include "platform/files.h"
@@ -59,29 +57,12 @@ std::string ReadCoefficientText(CoefficientKey key) {
 }
 
 bool SaveCoefficientTexts(const CoefficientTexts& texts) {
-  // The file is read once and replaced once, so that a kill leaves the old text or the new
-  // one. The new text is what nine WriteIniItem calls in key order would leave: each call
-  // sees the text the one before it left, a file that stands there but cannot be read is
-  // refused, and nothing is written when every value is already stored.
-  try {
-    const std::string path = SetIniPath();
-    std::string old;
-    if (std::optional<std::string> bytes = ReadFileBytes(path)) {
-      old = std::move(*bytes);
-    } else if (FileExists(path)) {
-      return false;  // replacing what cannot be read would lose it
-    }
-    std::string updated = old;
-    bool every_key = true;
-    for (CoefficientKey key : kCoefficientKeys) {
-      every_key = IniUpdateFileText(updated, CoefficientSection(), CoefficientIniKey(key),
-                                    texts[Index(key)]) && every_key;
-    }
-    if (updated != old && !ReplaceFileAtomically(path, updated)) return false;
-    return every_key;
-  } catch (const std::bad_alloc&) {
-    return false;
+  // One replace of the file, so that a kill leaves the old text or the new one.
+  std::array<IniItem, kCoefficientCount> items;
+  for (CoefficientKey key : kCoefficientKeys) {
+    items[Index(key)] = IniItem{CoefficientIniKey(key), texts[Index(key)]};
   }
+  return WriteIniItems(SetIniPath(), CoefficientSection(), items);
 }
 
 void LoadCoefficients(CoefficientSet& coefficients) {
