@@ -19,7 +19,10 @@ export GCONV_PATH="$gconv"
 failed=0
 for test in "${tests[@]}"; do
   echo "== $test (arm64, qemu)"
-  timeout 300 qemu-aarch64 -L /usr/aarch64-linux-gnu "build-arm64/tests/$test" --gtest_brief=1 ||
+  # The crash tests kill forked savers at random moments; under qemu-user they say nothing of
+  # the processor, and qemu-user's emulation of fork and signals stalls them: they run natively.
+  timeout 300 qemu-aarch64 -L /usr/aarch64-linux-gnu "build-arm64/tests/$test" --gtest_brief=1 \
+    --gtest_filter='-*Killed*' ||
     failed=1
 done
 exit "$failed"

@@ -1,7 +1,6 @@
 #include "test_support.h"
 
 #include <dirent.h>
-#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -143,8 +142,10 @@ KillTally KillAtRandomMoments(const char* what, const std::function<void()>& ste
       for (;;) step();
     }
     close(ready[1]);
-    pollfd wait_ready{ready[0], POLLIN, 0};
-    const bool started = child > 0 && poll(&wait_ready, 1, 5000) == 1;
+    // The read ends at the child's first byte, or at end of file should the child die first
+    // (its own alarm sees to that).
+    char byte = 0;
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
     close(ready[0]);
     if (child > 0) {
       if (started) std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
