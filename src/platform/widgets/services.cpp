@@ -62,8 +62,14 @@ void InstallWidgetServices() {
     return pressed;
   });
   InstallFonts();
-  InstallQtTranslation();
-  QApplication::setStyle(new ButtonsWithoutIconsStyle);
+  // The application keeps its translation and its style; a second call (tests put the real
+  // message box back this way) adds neither again.
+  static const bool look_installed = [] {
+    InstallQtTranslation();
+    QApplication::setStyle(new ButtonsWithoutIconsStyle);
+    return true;
+  }();
+  (void)look_installed;
   QApplication::setQuitOnLastWindowClosed(true);
 }
 
