@@ -130,15 +130,16 @@ int main(int argc, char** argv) {
     }
   }
   const Summary p = Summarise(program), y = Summarise(yardstick);
-  std::printf("exec to first painted frame, %d pairs      time min / median (ms)"
-              "   peak RSS min / median (MiB)\n",
-              pairs);
+  std::printf(
+      "exec to first painted frame, %d pairs      time min / median (ms)"
+      "   peak RSS min / median (MiB)\n",
+      pairs);
   std::printf("  MainWindow (the program)                %8.1f / %8.1f          %6.1f / %6.1f\n",
               p.time_min, p.time_median, p.memory_min, p.memory_median);
   std::printf("  yardstick (same size, two faces)        %8.1f / %8.1f          %6.1f / %6.1f\n",
               y.time_min, y.time_median, y.memory_min, y.memory_median);
   std::printf("  ratio                                   %8.2f / %8.2f          %6.2f / %6.2f\n",
-              p.time_min / y.time_min, p.time_median / y.time_median,
-              p.memory_min / y.memory_min, p.memory_median / y.memory_median);
+              p.time_min / y.time_min, p.time_median / y.time_median, p.memory_min / y.memory_min,
+              p.memory_median / y.memory_median);
   return 0;
 }

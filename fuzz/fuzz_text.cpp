@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckToText(x);
   CheckRoundHalfAway(x, (head[8] & 1) != 0 ? 2 : 0);
   const std::string_view rest =
-      size > sizeof head ? std::string_view(reinterpret_cast<const char*>(data) + sizeof head,
-                                            size - sizeof head)
-                         : std::string_view();
+      size > sizeof head
+          ? std::string_view(reinterpret_cast<const char*>(data) + sizeof head, size - sizeof head)
+          : std::string_view();
   const char delimiter = static_cast<char>(head[9]);
   CheckSplitText(rest, std::string_view(&delimiter, 1));
   return 0;

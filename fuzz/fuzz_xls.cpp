@@ -118,7 +118,8 @@ void CheckContainer(const std::string& file, const std::string& stream) {
     Check(sector < sectors && chain < sectors);
     Check(std::memcmp(file.data() + kSectorSize * (sector + 1),
                       stream.data() + std::min(stream.size(), chain * kSectorSize),
-                      std::min(kSectorSize, stream.size() - std::min(stream.size(), chain * kSectorSize))) == 0);
+                      std::min(kSectorSize,
+                               stream.size() - std::min(stream.size(), chain * kSectorSize))) == 0);
     ++chain;
   }
   Check(chain == (recorded + kSectorSize - 1) / kSectorSize);
@@ -139,7 +140,8 @@ void CheckStream(const std::string& stream, const std::vector<XlsSheet>& sheets)
     Check(length <= kMaxRecordData && stream.size() - at - 4 >= length);
     const size_t data = at + 4;
     if (type == record_type::kBof) ++substreams;
-    if (type == record_type::kLabelSst || type == record_type::kRk || type == record_type::kNumber) {
+    if (type == record_type::kLabelSst || type == record_type::kRk ||
+        type == record_type::kNumber) {
       Check(substreams >= 2);
       sheet_index = static_cast<size_t>(substreams - 2);
       Check(sheet_index < sheets.size());

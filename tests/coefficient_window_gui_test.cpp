@@ -73,7 +73,8 @@ TEST_F(CoefficientWindowTest, ShowsTheDefaultFile) {
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("系数关系设置"));
   EXPECT_EQ(window.parentWidget(), nullptr);
   EXPECT_FALSE(window.IsMovable());
-  for (size_t row = 0; row < kCoefficientCount; ++row) EXPECT_FALSE(window.value_box(row)->isEnabled());
+  for (size_t row = 0; row < kCoefficientCount; ++row)
+    EXPECT_FALSE(window.value_box(row)->isEnabled());
   EXPECT_EQ(CoefficientNoteText().size(), 377u);
   EXPECT_EQ(window.note_box()->Text(), CoefficientNoteText());
   EXPECT_TRUE(window.note_box()->IsReadOnly());
@@ -97,8 +98,10 @@ TEST_F(CoefficientWindowTest, RowsPairBoxesWithKeys) {
 }
 
 TEST_F(CoefficientWindowTest, OddTextsAreShownAndSavedUnchanged) {
-  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(CoefficientKey::kSameCityVolume), "0.290");
-  WriteIniItem(SetIniPath(), CoefficientSection(), CoefficientIniKey(CoefficientKey::kSameCityLetters), "abc");
+  WriteIniItem(SetIniPath(), CoefficientSection(),
+               CoefficientIniKey(CoefficientKey::kSameCityVolume), "0.290");
+  WriteIniItem(SetIniPath(), CoefficientSection(),
+               CoefficientIniKey(CoefficientKey::kSameCityLetters), "abc");
   CoefficientWindow& window = Open();
   EXPECT_EQ(Boxes()[0], "0.290");
   EXPECT_EQ(Boxes()[1], "abc");
@@ -115,7 +118,8 @@ TEST_F(CoefficientWindowTest, MissingKeyIsAnEmptyBoxSavedAsAnEmptyValue) {
   CoefficientWindow& window = Open();
   EXPECT_EQ(Boxes()[5], "");
   QTest::mouseClick(window.save_button(), Qt::LeftButton);
-  EXPECT_NE(testing::ReadAll(SetIniPath()).find(CoefficientIniKey(CoefficientKey::kInterCityIncome) + "=\r\n"),
+  EXPECT_NE(testing::ReadAll(SetIniPath())
+                .find(CoefficientIniKey(CoefficientKey::kInterCityIncome) + "=\r\n"),
             std::string::npos);
   LoadCoefficients(state_.coefficients);
   EXPECT_EQ(state_.coefficients[CoefficientKey::kInterCityIncome], 0);
@@ -144,7 +148,8 @@ TEST_F(CoefficientWindowTest, StepThenSaveWritesOnlyTheNewText) {
   std::vector<std::string> expected = kDefaults;
   expected[3] = "0.00056";
   for (size_t key = 0; key < kCoefficientCount; ++key) EXPECT_EQ(Stored(key), expected[key]);
-  EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityIncome], 0.00055);  // until the next computation
+  EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityIncome],
+            0.00055);  // until the next computation
   ReportRow row;
   ComputeReport(10000, state_.coefficients, row);
   EXPECT_EQ(state_.coefficients[CoefficientKey::kSameCityIncome], 0.00056);
@@ -251,13 +256,19 @@ TEST(OnCoefficientSpin, StepsAsTheTableShows) {
     std::vector<std::string> shown;
   };
   const Case cases[] = {
-      {"coarse_up", "0.29", 1, 0.01,
+      {"coarse_up",
+       "0.29",
+       1,
+       0.01,
        {"0.3", "0.31", "0.32", "0.33", "0.34", "0.35", "0.36", "0.37", "0.38", "0.39"}},
       {"coarse_down_through_zero", "0.03", -1, 0.01, {"0.02", "0.01", "0", "-0.01", "-0.02"}},
       {"fine_up", "0.00055", 1, 0.00001, {"0.00056", "0.00057", "0.00058", "0.00059", "0.0006"}},
-      {"fine_down_into_exponent_form", "0.00012", -1, 0.00001,
-       {"0.00011", "0.0001", "9e-005", "8e-005", "7e-005", "6e-005", "5e-005", "4e-005",
-        "3e-005", "2e-005", "1e-005", "0", "-1e-005"}},
+      {"fine_down_into_exponent_form",
+       "0.00012",
+       -1,
+       0.00001,
+       {"0.00011", "0.0001", "9e-005", "8e-005", "7e-005", "6e-005", "5e-005", "4e-005", "3e-005",
+        "2e-005", "1e-005", "0", "-1e-005"}},
       {"fine_up_out_of_exponent_form", "9e-005", 1, 0.00001, {"0.0001", "0.00011"}},
       {"sum_one_ulp_off", "0.28", 1, 0.01, {"0.29", "0.3"}},
       {"empty_coarse", "", 1, 0.01, {"0.01"}},

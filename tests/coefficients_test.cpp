@@ -151,8 +151,8 @@ CoefficientTexts DefaultTexts() {
 }
 
 // Edited texts: some keep the default, one is empty, one is no number.
-const CoefficientTexts kEditedTexts = {"0.3",    "",       "abc",  "0.00055", "9e-005",
-                                       "0.0008", "0.0009", "-1",   "0.38"};
+const CoefficientTexts kEditedTexts = {"0.3",    "",       "abc", "0.00055", "9e-005",
+                                       "0.0008", "0.0009", "-1",  "0.38"};
 
 // What stands at a path, a relative link followed to its target: enough to tell two trees
 // apart by what a save left in them.
@@ -170,9 +170,7 @@ std::string Describe(const std::string& path) {
   return "<mode " + std::to_string(st.st_mode & 0777) + "> " + testing::ReadAll(path);
 }
 
-std::string Shown(const std::string& description) {
-  return GbkToUtf8(description.substr(0, 400));
-}
+std::string Shown(const std::string& description) { return GbkToUtf8(description.substr(0, 400)); }
 
 std::string Fixture(const char* name) {
   return testing::ReadAll(std::string(LORVANE_SOURCE_DIR) + "/tests/fixtures/ini/" + name);
@@ -186,8 +184,10 @@ std::string WithLineEnds(const char* end) {
   std::string text = DefaultSetIniText();
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += end;
-    else if (c != '\r') out += c;
+    if (c == '\n')
+      out += end;
+    else if (c != '\r')
+      out += c;
   }
   return out;
 }
@@ -211,13 +211,16 @@ const SaveCase kSaveCases[] = {
      false},
     {"some_keys_missing",
      [](const std::string& data) {
-       Put(data, Gbk("[系数]\r\n同城信件系数=0.27\r\n同城收入系数=0.00055\r\n电商异地系数=0.38\r\n"));
+       Put(data,
+           Gbk("[系数]\r\n同城信件系数=0.27\r\n同城收入系数=0.00055\r\n电商异地系数=0.38\r\n"));
      },
      false},
     {"cr_only_line_ends", [](const std::string& data) { Put(data, WithLineEnds("\r")); }, false},
     {"lf_only_line_ends", [](const std::string& data) { Put(data, WithLineEnds("\n")); }, false},
-    {"cr_only_other_sections", [](const std::string& data) { Put(data, Fixture("cr_only.ini")); }, false},
-    {"lf_only_other_sections", [](const std::string& data) { Put(data, Fixture("lf_only.ini")); }, false},
+    {"cr_only_other_sections", [](const std::string& data) { Put(data, Fixture("cr_only.ini")); },
+     false},
+    {"lf_only_other_sections", [](const std::string& data) { Put(data, Fixture("lf_only.ini")); },
+     false},
     {"no_line_end_at_the_end",
      [](const std::string& data) { Put(data, Gbk("[系数]\r\n同城量系数=0.1")); }, false},
     {"key_repeated",
@@ -230,7 +233,8 @@ const SaveCase kSaveCases[] = {
        Put(data, Gbk("[系数]\r\n同城量系数=1\r\n[系数]\r\n同城信件系数=2\r\n"));
      },
      false},
-    {"bom_hides_the_section", [](const std::string& data) { Put(data, Fixture("utf8_bom.ini")); }, false},
+    {"bom_hides_the_section", [](const std::string& data) { Put(data, Fixture("utf8_bom.ini")); },
+     false},
     {"keys_before_any_header",
      [](const std::string& data) { Put(data, Fixture("keys_before_header.ini")); }, false},
     {"quoted_and_spaced_values",
@@ -284,7 +288,8 @@ TEST(SaveCoefficientTexts, LeavesWhatNineKeyWritesInKeyOrderLeave) {
       bool written = true;
       for (CoefficientKey key : kCoefficientKeys) {
         written = WriteIniItem(copy_path, CoefficientSection(), CoefficientIniKey(key),
-                               texts[Index(key)]) && written;
+                               texts[Index(key)]) &&
+                  written;
       }
       const bool saved = SaveCoefficientTexts(texts);
       const std::string after = Describe(SetIniPath());

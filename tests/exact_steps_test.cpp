@@ -136,7 +136,8 @@ uint64_t TiePattern(Random& random, int s) {
 // product's bits below that place are still in reach.
 Pair ProductTie(Random& random) {
   const bool subnormal = random.Next() % 4 == 0;
-  // A 105- or 106-bit product has its 64-bit place at bit 41 or 42 and its 53-bit place at 52 or 53.
+  // A 105- or 106-bit product has its 64-bit place at bit 41 or 42 and its 53-bit place at 52
+  // or 53.
   static constexpr std::array<int, 4> kNormalPlaces = {41, 42, 52, 53};
   const int width = subnormal ? random.Between(1, 52) : 53;
   const int s = subnormal ? random.Between(width + 1, 53) : kNormalPlaces[random.Next() % 4];
@@ -185,7 +186,7 @@ Pair RangeEdge(Random& random) {
 
 // The report's own kind of operands: counts up to 2^31 and coefficients of a few decimals.
 Pair ReportValues(Random& random) {
-  static constexpr std::array<double, 8> kCoefficients = {0.29,   0.27,  0.22, 0.00055,
+  static constexpr std::array<double, 8> kCoefficients = {0.29,    0.27,   0.22, 0.00055,
                                                           0.00083, 0.0012, 0.35, 0.38};
   static constexpr std::array<double, 6> kPowers = {10, 100, 1000, 1e4, 1e5, 1e6};
   const auto count = static_cast<double>(static_cast<int64_t>(random.Next() % (uint64_t{1} << 32)) -
@@ -197,8 +198,10 @@ Pair ReportValues(Random& random) {
       return {count, static_cast<double>(random.Next() % static_cast<uint64_t>(places)) / places};
     }
     default:  // money figures in hundredths, added and taken from each other
-      return {static_cast<double>(static_cast<int64_t>(random.Next() % 200'000'000) - 100'000'000) / 100,
-              static_cast<double>(static_cast<int64_t>(random.Next() % 200'000'000) - 100'000'000) / 100};
+      return {static_cast<double>(static_cast<int64_t>(random.Next() % 200'000'000) - 100'000'000) /
+                  100,
+              static_cast<double>(static_cast<int64_t>(random.Next() % 200'000'000) - 100'000'000) /
+                  100};
   }
 }
 
@@ -216,15 +219,31 @@ Pair NearExponents(Random& random) {
 // ends of the range.
 std::vector<double> SpecialValues() {
   std::vector<double> values;
-  for (const uint64_t bits :
-       {uint64_t{0}, uint64_t{0x7FF0000000000000}, uint64_t{0x7FF8000000000000},
-        uint64_t{0x7FF8000000000001}, uint64_t{0x7FFFFFFFFFFFFFFF}, uint64_t{0x7FF0000000000001},
-        uint64_t{0x7FF4000000000000}, uint64_t{1}, uint64_t{2}, uint64_t{3},
-        uint64_t{0x000FFFFFFFFFFFFF}, uint64_t{0x0010000000000000}, uint64_t{0x0010000000000001},
-        uint64_t{0x3CA0000000000000}, uint64_t{0x3FF0000000000000}, uint64_t{0x3FF0000000000001},
-        uint64_t{0x3FEFFFFFFFFFFFFF}, uint64_t{0x3FE0000000000000}, uint64_t{0x7FEFFFFFFFFFFFFF},
-        uint64_t{0x7FEFFFFFFFFFFFFE}, uint64_t{0x7CA0000000000000}, uint64_t{0x7C9FFFFFFFFFFFFF},
-        uint64_t{0x7C90000000000000}, uint64_t{0x4000000000000000}, uint64_t{0x3FF8000000000000}}) {
+  for (const uint64_t bits : {uint64_t{0},
+                              uint64_t{0x7FF0000000000000},
+                              uint64_t{0x7FF8000000000000},
+                              uint64_t{0x7FF8000000000001},
+                              uint64_t{0x7FFFFFFFFFFFFFFF},
+                              uint64_t{0x7FF0000000000001},
+                              uint64_t{0x7FF4000000000000},
+                              uint64_t{1},
+                              uint64_t{2},
+                              uint64_t{3},
+                              uint64_t{0x000FFFFFFFFFFFFF},
+                              uint64_t{0x0010000000000000},
+                              uint64_t{0x0010000000000001},
+                              uint64_t{0x3CA0000000000000},
+                              uint64_t{0x3FF0000000000000},
+                              uint64_t{0x3FF0000000000001},
+                              uint64_t{0x3FEFFFFFFFFFFFFF},
+                              uint64_t{0x3FE0000000000000},
+                              uint64_t{0x7FEFFFFFFFFFFFFF},
+                              uint64_t{0x7FEFFFFFFFFFFFFE},
+                              uint64_t{0x7CA0000000000000},
+                              uint64_t{0x7C9FFFFFFFFFFFFF},
+                              uint64_t{0x7C90000000000000},
+                              uint64_t{0x4000000000000000},
+                              uint64_t{0x3FF8000000000000}}) {
     values.push_back(FromBits(bits));
     values.push_back(FromBits(bits | uint64_t{1} << 63));
   }
@@ -268,9 +287,9 @@ TEST(ExactStepsTest, AgreeWithTheX87FormsBitForBit) {
     Pair (*make)(Random&);
   };
   const std::vector<Category> categories = {
-      {"random bits", 1'000'000, RandomBits},       {"near exponents", 600'000, NearExponents},
-      {"report values", 1'000'000, ReportValues},   {"product ties", 600'000, ProductTie},
-      {"sums of runs", 600'000, SumOfRuns},         {"range edges", 400'000, RangeEdge},
+      {"random bits", 1'000'000, RandomBits},     {"near exponents", 600'000, NearExponents},
+      {"report values", 1'000'000, ReportValues}, {"product ties", 600'000, ProductTie},
+      {"sums of runs", 600'000, SumOfRuns},       {"range edges", 400'000, RangeEdge},
   };
   const std::vector<Step> steps = Steps();
   Random random(kSeed);
@@ -301,9 +320,11 @@ TEST(ExactStepsTest, AgreeWithTheX87FormsBitForBit) {
   for (const Category& category : categories) {
     int twice_differs = 0;
     int mismatches = 0;
-    for (int i = 0; i < category.count; ++i) check(category.make(random), twice_differs, mismatches);
-    std::printf("%-15s %8d pairs, %7d steps where rounding twice differs from once, %d mismatches\n",
-                category.name, category.count, twice_differs, mismatches);
+    for (int i = 0; i < category.count; ++i)
+      check(category.make(random), twice_differs, mismatches);
+    std::printf(
+        "%-15s %8d pairs, %7d steps where rounding twice differs from once, %d mismatches\n",
+        category.name, category.count, twice_differs, mismatches);
     total_mismatches += mismatches;
   }
   const std::vector<double> specials = SpecialValues();

@@ -197,7 +197,8 @@ TEST_F(ExcelTest, ExportSequenceSavesTheGridAndLetsGo) {
     const std::string letter(1, static_cast<char>('a' + j - 1));
     Put(book_, letter + "1", Gbk(testing::kReportColumnTitles[j - 1]));
     Put(book_, letter + "2", j == 1 ? "1" : "");
-    expected[{0, static_cast<uint16_t>(j - 1)}] = GbkToUtf16(Gbk(testing::kReportColumnTitles[j - 1]));
+    expected[{0, static_cast<uint16_t>(j - 1)}] =
+        GbkToUtf16(Gbk(testing::kReportColumnTitles[j - 1]));
     if (j == 1) expected[{1, 0}] = 1.0;  // empty texts leave B2:O2 blank
   }
   ASSERT_TRUE(book_.SaveSheetAs(path));
@@ -337,9 +338,7 @@ TEST_F(ExcelTest, ValueTextsBecomeNumbersTextsOrBlanks) {
         ASSERT_TRUE(value && std::holds_alternative<std::u16string>(*value)) << c.name;
         EXPECT_EQ(std::get<std::u16string>(*value), GbkToUtf16(c.text)) << c.name;
         break;
-      case Kind::kBlank:
-        EXPECT_FALSE(value.has_value()) << c.name;
-        break;
+      case Kind::kBlank: EXPECT_FALSE(value.has_value()) << c.name; break;
     }
   }
 }
@@ -352,10 +351,9 @@ TEST_F(ExcelTest, OverlongTextIsRefusedForItsCellAloneAndTheRestIsSaved) {
   Put(book_, "c1", "5");
   const std::string path = dir_.Join("long.xls");
   ASSERT_TRUE(book_.SaveSheetAs(path));
-  EXPECT_TRUE(ReadAll(path) ==
-              OneSheetFile({{{0, 0}, u"kept"},
-                            {{0, 1}, std::u16string(xls::kMaxStringLength, u'y')},
-                            {{0, 2}, 5.0}}));
+  EXPECT_TRUE(ReadAll(path) == OneSheetFile({{{0, 0}, u"kept"},
+                                             {{0, 1}, std::u16string(xls::kMaxStringLength, u'y')},
+                                             {{0, 2}, 5.0}}));
 }
 
 }  // namespace

@@ -53,10 +53,11 @@ class ExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetupReportGrid(grid_);
-    InstallMessageBoxHandler([this](const std::string& content, int flags, const std::string& caption) {
-      messages_.push_back({content, caption, flags});
-      return 1;
-    });
+    InstallMessageBoxHandler(
+        [this](const std::string& content, int flags, const std::string& caption) {
+          messages_.push_back({content, caption, flags});
+          return 1;
+        });
   }
   void TearDown() override { InstallMessageBoxHandler(nullptr); }
 
@@ -71,7 +72,7 @@ class ExportTest : public ::testing::Test {
 
 TEST(ColumnLetters, SevenGroupsOfTwentySix) {
   const std::pair<int, const char*> cases[] = {
-      {1, "a"},   {15, "o"},  {26, "z"},  {27, "Aa"}, {52, "Az"},  {53, "Ba"}, {78, "Bz"},
+      {1, "a"},   {15, "o"},   {26, "z"},   {27, "Aa"},  {52, "Az"},  {53, "Ba"},  {78, "Bz"},
       {79, "Ca"}, {104, "Cz"}, {105, "Da"}, {131, "Ea"}, {157, "Fa"}, {182, "Fz"},
   };
   for (const auto& [column, letters] : cases) EXPECT_EQ(ColumnLetters(column), letters) << column;
@@ -114,7 +115,7 @@ TEST_F(ExportTest, BeforeAnyGenerationTheTitlesAndEmptyCellsAreSaved) {
 
 TEST_F(ExportTest, GeneratedRowIsSavedExactlyAsTheGridShowsIt) {
   grid_.SetCellData(1, 1, 1, Gbk("2023年5月"));
-  const char* figures[] = {"10000", "2900", "783", "7100", "1562", "7.28", "1.6",
+  const char* figures[] = {"10000", "2900", "783",  "7100", "1562", "7.28", "1.6",
                            "0.39",  "5.68", "1.25", "3771", "1073", "2698"};
   for (int i = 0; i < 13; ++i) grid_.SetCellData(1, i + 2, 1, std::string(figures[i]));
   const std::string path = scratch_.Join("row.xls");
@@ -125,10 +126,10 @@ TEST_F(ExportTest, GeneratedRowIsSavedExactlyAsTheGridShowsIt) {
   ASSERT_TRUE(book.ok) << book.error;
   ASSERT_EQ(book.sheets.size(), 1u);
   const XlsSheet& sheet = book.sheets[0];
-  EXPECT_EQ(sheet.Cell(1, 1), "2023年5月");   // B2
-  EXPECT_EQ(sheet.Number(1, 2), 10000);       // C2: the engine reads figures as numbers
-  EXPECT_EQ(sheet.Number(1, 7), 7.28);        // H2
-  EXPECT_EQ(sheet.Number(1, 14), 2698);       // O2
+  EXPECT_EQ(sheet.Cell(1, 1), "2023年5月");  // B2
+  EXPECT_EQ(sheet.Number(1, 2), 10000);      // C2: the engine reads figures as numbers
+  EXPECT_EQ(sheet.Number(1, 7), 7.28);       // H2
+  EXPECT_EQ(sheet.Number(1, 14), 2698);      // O2
   EXPECT_EQ(sheet.Cell(0, 7), "收入总计(万元)");
 }
 
@@ -144,9 +145,9 @@ TEST_F(ExportTest, NoExcelWritesNothingAndSaysNothing) {
 
 struct FailureCase {
   const char* name;
-  const char* reason;          // UTF-8
-  const char* mount_options;   // a tmpfs of its own at "mount", or nullptr
-  const char* file;            // under the scratch directory
+  const char* reason;         // UTF-8
+  const char* mount_options;  // a tmpfs of its own at "mount", or nullptr
+  const char* file;           // under the scratch directory
 };
 
 // Each cause a user meets, named in Chinese; the system's own text for the rest.
@@ -242,9 +243,7 @@ TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
 
   int next = 0;
   const testing::KillTally tally = testing::KillAtRandomMoments(
-      "export",
-      [&] { export_month(next++ % 2 == 0 ? "2023年5月" : "2023年4月"); },
-      100, path,
+      "export", [&] { export_month(next++ % 2 == 0 ? "2023年5月" : "2023年4月"); }, 100, path,
       [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
         if (!now || (*now != old_bytes && *now != new_bytes)) return 2;
         return before && *now == *before ? 0 : 1;

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "gui_support.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/widgets/qt_common_dlg.h"
-#include "gui_support.h"
 #include "test_support.h"
 #include "xls_reader.h"
 
@@ -45,7 +45,8 @@ class ExportFromWindowTest : public ::testing::Test {
   }
 
   static void TypeAndSave(QFileDialog* dialog, const std::string& name) {
-    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QString::fromStdString(name));
     dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
         ->button(QDialogButtonBox::Save)
         ->click();

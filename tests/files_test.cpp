@@ -164,21 +164,21 @@ TEST_P(ReplaceRefuses, WhatIsNoRegularFile) {
   const std::set<std::string> entries = Entries(dir.path());
   FileFailure why;
   const int result = RunInChild(
-      [&] { return ReplaceFileAtomically(path, "new", &why) ? 100 : static_cast<int>(why.error); }, 5);
+      [&] { return ReplaceFileAtomically(path, "new", &why) ? 100 : static_cast<int>(why.error); },
+      5);
   EXPECT_EQ(result, static_cast<int>(GetParam().error)) << "-1: blocked or crashed";
   EXPECT_EQ(Fingerprint(path), before);
   EXPECT_EQ(Entries(dir.path()), entries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ReplaceRefuses,
-    ::testing::Values(RefusedCase{kUnreadable[0], FileError::kNotRegularFile},
-                      RefusedCase{kUnreadable[1], FileError::kNotRegularFile},
-                      RefusedCase{kUnreadable[2], FileError::kNotRegularFile},
-                      RefusedCase{kUnreadable[3], FileError::kIsDirectory},
-                      RefusedCase{kUnreadable[4], FileError::kNotRegularFile},
-                      RefusedCase{kUnreadable[7], FileError::kNotRegularFile}),
-    [](const auto& info) { return std::string(info.param.what.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ReplaceRefuses,
+                         ::testing::Values(RefusedCase{kUnreadable[0], FileError::kNotRegularFile},
+                                           RefusedCase{kUnreadable[1], FileError::kNotRegularFile},
+                                           RefusedCase{kUnreadable[2], FileError::kNotRegularFile},
+                                           RefusedCase{kUnreadable[3], FileError::kIsDirectory},
+                                           RefusedCase{kUnreadable[4], FileError::kNotRegularFile},
+                                           RefusedCase{kUnreadable[7], FileError::kNotRegularFile}),
+                         [](const auto& info) { return std::string(info.param.what.name); });
 
 TEST(ReplaceFileAtomically, KeepsModeOwnerAndGroup) {
   ScratchDirectory dir(false);
@@ -215,7 +215,8 @@ TEST(ReplaceFileAtomically, NamesAReadOnlyFileSystemAsSuch) {
   const int existing = RunInChild([&] {
     if (!testing::MountTmpfsInOwnNamespace(dir.path(), "size=64k")) return 100;
     WriteAll(dir.Join("old.xls"), "old");
-    if (mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 100;
+    if (mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return 100;
     FileFailure why;
     if (ReplaceFileAtomically(dir.Join("old.xls"), "new", &why)) return 1;
     if (why.error != FileError::kReadOnlyFileSystem) return 2;

@@ -137,11 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         TruncationCase{"PairEndingAtTheLimitKept", std::string(10237, 'a') + kPair + "b", 10239},
         TruncationCase{"SingleBytesCutAtTheLimit", std::string(10240, 'a'), 10239},
         TruncationCase{"ExactlyAtTheLimitWhole", std::string(10237, 'a') + kPair, 10239},
-        TruncationCase{"AllPairsOddLimit", [] {
+        TruncationCase{"AllPairsOddLimit",
+                       [] {
                          std::string s;
                          for (int i = 0; i < 5200; ++i) s += kPair;
                          return s;
-                       }(), 10238}),
+                       }(),
+                       10238}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UpdateCase {

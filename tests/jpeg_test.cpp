@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <new>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -92,7 +92,8 @@ TEST(DecodeJpegTest, EmbeddedBannerIsAProgressive224By67Picture) {
   ASSERT_EQ(image.width, 224);
   ASSERT_EQ(image.height, 67);
   ASSERT_EQ(image.rgb.size(), size_t{224} * 67 * 3);
-  // The banner sits on a strip of RGB(0,128,0); its right edge has to meet that green without a seam.
+  // The banner sits on a strip of RGB(0,128,0); its right edge has to meet that green without a
+  // seam.
   for (int y = 0; y < image.height; y += 11) {
     ExpectNear(PixelAt(image, 223, y), {0, 128, 0}, 10, "right edge, row " + std::to_string(y));
   }

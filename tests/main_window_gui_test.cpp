@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "gui_support.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/widgets/services.h"
 #include "settings/coefficient_window.h"
-#include "gui_support.h"
 #include "test_support.h"
 
 namespace lorvane {
@@ -32,15 +32,15 @@ struct Message {
   int flags;
 };
 
-
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClockForTesting([] { return DateTime{2023, 6, 15, 10, 0, 0}; });
-    InstallMessageBoxHandler([this](const std::string& content, int flags, const std::string& caption) {
-      messages_.push_back({content, caption, flags});
-      return 1;
-    });
+    InstallMessageBoxHandler(
+        [this](const std::string& content, int flags, const std::string& caption) {
+          messages_.push_back({content, caption, flags});
+          return 1;
+        });
   }
   void TearDown() override {
     if (window_) window_->close();
@@ -161,8 +161,8 @@ TEST_F(MainWindowTest, GenerateFillsRowOne) {
   // The period boxes hold 2023 and 5, the month before the clock's June 2023.
   TypeAndGenerate("10000");
   EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2023年5月", "10000", "2900", "783", "7100",
-                                              "1562", "7.28", "1.6", "0.39", "5.68", "1.25",
-                                              "3771", "1073", "2698"}));
+                                              "1562", "7.28", "1.6", "0.39", "5.68", "1.25", "3771",
+                                              "1073", "2698"}));
   EXPECT_TRUE(messages_.empty());
   EXPECT_EQ(Row(0)[1], "统计月份");
   window_->grab().save(QString(LORVANE_BINARY_DIR) + "/main_window_generated.png");
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, EmptyTotalShowsTheMessageAndChangesNothing) {
   const std::vector<std::string> before = Row(1);
   const ReportRow row_before = state_.report_row;
   std::remove(SetIniPath().c_str());  // a read would now give zeros
-  TypeAndGenerate("0");  // becomes empty when the focus moves to the button
+  TypeAndGenerate("0");               // becomes empty when the focus moves to the button
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(GbkToUtf8(messages_[0].content), "请输入月揽收总量！");
   EXPECT_EQ(messages_[0].flags, 0x30);
@@ -217,9 +217,8 @@ TEST_F(MainWindowTest, SecondGenerationReplacesTheFirst) {
   TypeAndGenerate("10000");
   SpinYear(1, true);
   TypeAndGenerate("50");
-  EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2024年5月", "50", "15", "4", "35", "8",
-                                              "0.04", "0.01", "0", "0.03", "0.01", "19", "6",
-                                              "13"}));
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"1", "2024年5月", "50", "15", "4", "35", "8", "0.04",
+                                              "0.01", "0", "0.03", "0.01", "19", "6", "13"}));
 }
 
 TEST_F(MainWindowTest, NarrowerGridDropsTheLastFigures) {
@@ -247,9 +246,9 @@ TEST_F(MainWindowTest, SpinnersStepThePeriodBoxesAndTheRowShowsThem) {
 
 TEST_F(MainWindowTest, EnterClicksTheFormulaButtonWhereverTheFocusIs) {
   Open();
-  for (QWidget* focus : {static_cast<QWidget*>(TotalEditor()),
-                         static_cast<QWidget*>(window_->generate_button()),
-                         static_cast<QWidget*>(window_->grid_view())}) {
+  for (QWidget* focus :
+       {static_cast<QWidget*>(TotalEditor()), static_cast<QWidget*>(window_->generate_button()),
+        static_cast<QWidget*>(window_->grid_view())}) {
     focus->setFocus();
     QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_NE(OpenedCoefficientWindow(), nullptr);

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
-#include <iterator>
 
 #include "platform/gbk.h"
 #include "test_support.h"
@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> RowTexts(const EGrid& grid, int32_t row) {
   std::vector<std::string> texts;
-  for (int32_t c = 0; c < grid.ColumnCount(); ++c) texts.push_back(GbkToUtf8(grid.GetCellData(row, c)));
+  for (int32_t c = 0; c < grid.ColumnCount(); ++c)
+    texts.push_back(GbkToUtf8(grid.GetCellData(row, c)));
   return texts;
 }
 

@@ -40,8 +40,8 @@ struct StepCase {
 
 TEST(SteppedYearText, AddsTheStepWithNoBounds) {
   const StepCase cases[] = {
-      {"2023", 1, "2024"}, {"2023", -1, "2022"}, {"0", -1, "-1"},
-      {"9999", 1, "10000"}, {"", 1, "1"},       {"2023abc", 1, "2024"},
+      {"2023", 1, "2024"},  {"2023", -1, "2022"}, {"0", -1, "-1"},
+      {"9999", 1, "10000"}, {"", 1, "1"},         {"2023abc", 1, "2024"},
   };
   for (const StepCase& c : cases) {
     EXPECT_EQ(SteppedYearText(c.text, c.step), c.stepped) << '"' << c.text << "\" " << c.step;
@@ -50,9 +50,9 @@ TEST(SteppedYearText, AddsTheStepWithNoBounds) {
 
 TEST(SteppedMonthText, StaysWithinTheYearWithoutWrapping) {
   const StepCase cases[] = {
-      {"1", -1, "1"},   {"1", 1, "2"},   {"2", -1, "1"},   {"11", 1, "12"}, {"12", 1, "12"},
-      {"12", -1, "11"}, {"6", 1, "7"},   {"", 1, ""},      {"0", 1, "0"},   {"13", -1, "13"},
-      {"abc", 1, "abc"},
+      {"1", -1, "1"},  {"1", 1, "2"},    {"2", -1, "1"},    {"11", 1, "12"},
+      {"12", 1, "12"}, {"12", -1, "11"}, {"6", 1, "7"},     {"", 1, ""},
+      {"0", 1, "0"},   {"13", -1, "13"}, {"abc", 1, "abc"},
   };
   for (const StepCase& c : cases) {
     EXPECT_EQ(SteppedMonthText(c.text, c.step), c.stepped) << '"' << c.text << "\" " << c.step;

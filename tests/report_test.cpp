@@ -41,6 +41,8 @@ class ReportTest : public ::testing::Test {
 };
 
 TEST_F(ReportTest, DefaultCoefficientsGiveTheExpectedRows) {
+  // One row a line: the total and the thirteen figures.
+  // clang-format off
   const std::vector<RowCase> cases = {
       {"t10000", 10000, {"10000", "2900", "783", "7100", "1562", "7.28", "1.6", "0.39", "5.68", "1.25", "3771", "1073", "2698"}},
       {"t12345", 12345, {"12345", "3580", "967", "8765", "1928", "8.98", "1.97", "0.48", "7.01", "1.54", "4656", "1325", "3331"}},
@@ -57,6 +59,7 @@ TEST_F(ReportTest, DefaultCoefficientsGiveTheExpectedRows) {
       {"int32_max", 2147483647, {"2147483647", "622770258", "168147970", "1524713389", "335436946", "1562294.35", "342523.64", "84073.99", "1219770.71", "268349.56", "809816083", "230424995", "579391088"}},
       {"int32_min", -2147483647 - 1, {"-2147483648", "-622770258", "-168147970", "-1524713390", "-335436946", "-1562294.35", "-342523.64", "-84073.99", "-1219770.71", "-268349.56", "-809816083", "-230424995", "-579391088"}},
   };
+  // clang-format on
   for (const RowCase& c : cases) {
     EXPECT_EQ(Compute(c.total), c.figures) << c.name;
   }
@@ -81,7 +84,9 @@ TEST_F(ReportTest, RowIdentitiesHoldExactly) {
   for (int32_t total : {10000, 91050, 123457, 2147483647}) {
     Compute(total);
     EXPECT_EQ(row_[Figure::kTotal], row_[Figure::kSameCity] + row_[Figure::kInterCity]) << total;
-    EXPECT_EQ(row_[Figure::kECommerceTotal], row_[Figure::kECommerceSameCity] + row_[Figure::kECommerceInterCity]) << total;
+    EXPECT_EQ(row_[Figure::kECommerceTotal],
+              row_[Figure::kECommerceSameCity] + row_[Figure::kECommerceInterCity])
+        << total;
   }
 }
 
@@ -93,9 +98,8 @@ TEST_F(ReportTest, SingleRoundingWouldMissTheRequiredTie) {
 
 TEST_F(ReportTest, MissingFileGivesZeroCoefficients) {
   std::remove(SetIniPath().c_str());
-  EXPECT_EQ(Compute(10000),
-            (std::vector<std::string>{"10000", "0", "0", "10000", "0", "0", "0", "0", "0", "0",
-                                      "0", "0", "0"}));
+  EXPECT_EQ(Compute(10000), (std::vector<std::string>{"10000", "0", "0", "10000", "0", "0", "0",
+                                                      "0", "0", "0", "0", "0", "0"}));
   EXPECT_EQ(Compute(-5), (std::vector<std::string>{"-5", "0", "0", "-5", "0", "0", "0", "0", "0",
                                                    "0", "0", "0", "0"}));
 }

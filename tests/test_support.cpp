@@ -83,7 +83,6 @@ const char* const kReportColumnTitles[15] = {
     "异地量(件)",     "异地信件(件)",     "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
     "异地收入(万元)", "异地信件费(万元)", "电商总量(件)",   "电商同城(件)",   "电商异地(件)"};
 
-
 namespace {
 
 std::optional<std::string> FileNow(const std::string& path) {
@@ -172,12 +171,13 @@ KillTally KillAtRandomMoments(const char* what, const std::function<void()>& ste
     }
     for (const std::string& entry : litter) unlink(entry.c_str());
   }
-  std::printf("%s, kills at random moments within %lld us (seed %u): %d trials, %d old, %d new, "
-              "%d other, %d with temporary files left (%d not whole, %d still there after the "
-              "next save)\n",
-              what, static_cast<long long>(max_pause.count()), seed, tally.trials,
-              tally.old_file, tally.new_file, tally.other, tally.with_litter,
-              tally.partial_litter, tally.litter_after_next_save);
+  std::printf(
+      "%s, kills at random moments within %lld us (seed %u): %d trials, %d old, %d new, "
+      "%d other, %d with temporary files left (%d not whole, %d still there after the "
+      "next save)\n",
+      what, static_cast<long long>(max_pause.count()), seed, tally.trials, tally.old_file,
+      tally.new_file, tally.other, tally.with_litter, tally.partial_litter,
+      tally.litter_after_next_save);
   return tally;
 }
 

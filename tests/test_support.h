@@ -38,13 +38,12 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10)
 // `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
 
-
 // What SIGKILL at random moments left of a save run over and over.
 struct KillTally {
   int trials = 0;
-  int old_file = 0;  // the file as it was before the kill
-  int new_file = 0;  // the other state the loop alternates with
-  int other = 0;     // anything else: a part, a mix, a state that should not be there
+  int old_file = 0;                // the file as it was before the kill
+  int new_file = 0;                // the other state the loop alternates with
+  int other = 0;                   // anything else: a part, a mix, a state that should not be there
   int with_litter = 0;             // kills after which other entries stood in the folder
   int partial_litter = 0;          // leftover entries that held no whole state
   int litter_after_next_save = 0;  // kills whose leftovers the next save did not remove

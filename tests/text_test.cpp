@@ -26,8 +26,8 @@ double Below(double value) { return std::nextafter(value, 0.0); }
     return ::testing::AssertionSuccess();
   }
   char buffer[120];
-  std::snprintf(buffer, sizeof buffer, "got %.17g (%a), want %.17g (%a)", actual, actual,
-                expected, expected);
+  std::snprintf(buffer, sizeof buffer, "got %.17g (%a), want %.17g (%a)", actual, actual, expected,
+                expected);
   return ::testing::AssertionFailure() << buffer;
 }
 
@@ -39,9 +39,7 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 // A failing row is reported by its name rather than as raw bytes.
 template <typename Row>
   requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* os) {
-  *os << row.name;
-}
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // ---------------------------------------------------------------------------------------------
 // ToText
@@ -54,9 +52,7 @@ struct ToTextRow {
 
 class ToTextTest : public ::testing::TestWithParam<ToTextRow> {};
 
-TEST_P(ToTextTest, WritesPercent13g) {
-  EXPECT_EQ(ToText(GetParam().value), GetParam().text);
-}
+TEST_P(ToTextTest, WritesPercent13g) { EXPECT_EQ(ToText(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ToTextTest,
@@ -68,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToTextRow{"Infinity", kInf, "inf"}, ToTextRow{"MinusInfinity", -kInf, "-inf"},
         ToTextRow{"NaN", kNan, "nan"},
         // Plain forms.
-        ToTextRow{"Zero", 0.0, "0"}, ToTextRow{"One", 1.0, "1"},
-        ToTextRow{"Hundred", 100.0, "100"}, ToTextRow{"MinusOneAndHalf", -1.5, "-1.5"},
-        ToTextRow{"Tenth", 0.1, "0.1"}, ToTextRow{"Third", 1.0 / 3, "0.3333333333333"},
+        ToTextRow{"Zero", 0.0, "0"}, ToTextRow{"One", 1.0, "1"}, ToTextRow{"Hundred", 100.0, "100"},
+        ToTextRow{"MinusOneAndHalf", -1.5, "-1.5"}, ToTextRow{"Tenth", 0.1, "0.1"},
+        ToTextRow{"Third", 1.0 / 3, "0.3333333333333"},
         ToTextRow{"TwoThirds", 2.0 / 3, "0.6666666666667"},
         ToTextRow{"MinusTwoThirds", -2.0 / 3, "-0.6666666666667"},
         ToTextRow{"Int32Min", -2147483648.0, "-2147483648"},
@@ -143,19 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
         // The header's examples.
         ToNumberRow{"Plain", "0.29", 0.29}, ToNumberRow{"LeadingBlanksAndUnit", "  42kg", 42},
         ToNumberRow{"ExponentForm", "9e-005", 0.00009}, ToNumberRow{"DExponent", "1d3", 1000},
-        ToNumberRow{"BareE", "1e", 1}, ToNumberRow{"Hex", "0x10", 0},
-        ToNumberRow{"Inf", "inf", 0}, ToNumberRow{"NaN", "nan", 0}, ToNumberRow{"Empty", "", 0},
+        ToNumberRow{"BareE", "1e", 1}, ToNumberRow{"Hex", "0x10", 0}, ToNumberRow{"Inf", "inf", 0},
+        ToNumberRow{"NaN", "nan", 0}, ToNumberRow{"Empty", "", 0},
         ToNumberRow{"Overflow", "1e999", kInf}, ToNumberRow{"Underflow", "1e-999", 0.0},
         ToNumberRow{"FullWidthTwelve", "\xA3\xB1\xA3\xB2", 12},
         // Full-width forms and the ideographic space.
         ToNumberRow{"FullWidthPointAndDigits", "\xA3\xB0\xA3\xAE\xA3\xB2\xA3\xB9", 0.29},
         ToNumberRow{"FullWidthMinus", "\xA3\xAD\xA3\xB5", -5},
-        ToNumberRow{"FullWidthPlus", "\xA3\xAB" "7", 7},
-        ToNumberRow{"FullWidthExponent", "1\xA3\xE5" "2", 100},
-        ToNumberRow{"IdeographicSpace", "\xA1\xA1\xA1\xA1" "8", 8},
+        ToNumberRow{"FullWidthPlus",
+                    "\xA3\xAB"
+                    "7",
+                    7},
+        ToNumberRow{"FullWidthExponent",
+                    "1\xA3\xE5"
+                    "2",
+                    100},
+        ToNumberRow{"IdeographicSpace",
+                    "\xA1\xA1\xA1\xA1"
+                    "8",
+                    8},
         ToNumberRow{"CircledOneIsNoDigit", "\xA2\xD9", 0},
         ToNumberRow{"CircledOneStopsNumber", "3\xA2\xD9", 3},
-        ToNumberRow{"ChineseBeforeNumber", "\xCF\xB5" "5", 0},
+        ToNumberRow{"ChineseBeforeNumber",
+                    "\xCF\xB5"
+                    "5",
+                    0},
         ToNumberRow{"LoneLeadByte", "\xA3", 0}, ToNumberRow{"LeadByteAfterNumber", "5\xA3", 5},
         // Shapes of a number.
         ToNumberRow{"AllWhiteSpace", " \t\n\v\f\r6", 6},
@@ -163,12 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
         ToNumberRow{"TrailingPoint", "5.", 5}, ToNumberRow{"PointAlone", ".", 0},
         ToNumberRow{"SignAlone", "-", 0}, ToNumberRow{"SignPoint", "-.", 0},
         ToNumberRow{"ExponentWithoutMantissa", "e5", 0},
-        ToNumberRow{"ExponentSignWithoutDigits", "1e+", 1},
-        ToNumberRow{"DTwo", "1d2", 100}, ToNumberRow{"CapitalDNegative", "1D-2", 0.01},
-        ToNumberRow{"CapitalE", "1.5E+2", 150}, ToNumberRow{"SecondPointStops", "1.2.3", 1.2},
-        ToNumberRow{"BlankAfterSign", "- 5", 0}, ToNumberRow{"DoubleSign", "+-5", 0},
-        ToNumberRow{"Comma", "1,5", 1}, ToNumberRow{"HexUpper", "0x1A", 0},
-        ToNumberRow{"MinusInf", "-inf", 0},
+        ToNumberRow{"ExponentSignWithoutDigits", "1e+", 1}, ToNumberRow{"DTwo", "1d2", 100},
+        ToNumberRow{"CapitalDNegative", "1D-2", 0.01}, ToNumberRow{"CapitalE", "1.5E+2", 150},
+        ToNumberRow{"SecondPointStops", "1.2.3", 1.2}, ToNumberRow{"BlankAfterSign", "- 5", 0},
+        ToNumberRow{"DoubleSign", "+-5", 0}, ToNumberRow{"Comma", "1,5", 1},
+        ToNumberRow{"HexUpper", "0x1A", 0}, ToNumberRow{"MinusInf", "-inf", 0},
         // Range.
         ToNumberRow{"NegativeOverflow", "-1e999", -kInf},
         ToNumberRow{"NegativeUnderflow", "-1e-999", -0.0},
@@ -222,8 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, RoundHalfAwayTest,
     ::testing::Values(
         RoundRow{"Half", 14.5, 0, 15}, RoundRow{"MinusHalf", -14.5, 0, -15},
-        RoundRow{"HeldBelowHalf", 50 * 0.29, 0, 15},
-        RoundRow{"HundredthsHalf", 0.145, 2, 0.15},
+        RoundRow{"HeldBelowHalf", 50 * 0.29, 0, 15}, RoundRow{"HundredthsHalf", 0.145, 2, 0.15},
         RoundRow{"HundredthsHeldBelowHalf", 290 * 0.0005, 2, 0.15},
         RoundRow{"HundredthsLiteral", 1.595, 2, 1.6},
         RoundRow{"HundredthsProductAbove", 2900 * 0.00055, 2, 1.6},
@@ -240,10 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Signs, zeros and values that are not numbers.
         RoundRow{"NegativeToZero", -0.2, 0, -0.0},
         RoundRow{"NegativeToZeroHundredths", -0.004, 2, -0.0},
-        RoundRow{"PositiveToZero", 0.004, 2, 0.0},
-        RoundRow{"NegativeZeroStays", -0.0, 2, -0.0}, RoundRow{"ZeroStays", 0.0, 0, 0.0},
-        RoundRow{"NaN", kNan, 0, kNan}, RoundRow{"NaNHundredths", kNan, 2, kNan},
-        RoundRow{"Infinity", kInf, 2, kInf}, RoundRow{"MinusInfinity", -kInf, 0, -kInf},
+        RoundRow{"PositiveToZero", 0.004, 2, 0.0}, RoundRow{"NegativeZeroStays", -0.0, 2, -0.0},
+        RoundRow{"ZeroStays", 0.0, 0, 0.0}, RoundRow{"NaN", kNan, 0, kNan},
+        RoundRow{"NaNHundredths", kNan, 2, kNan}, RoundRow{"Infinity", kInf, 2, kInf},
+        RoundRow{"MinusInfinity", -kInf, 0, -kInf},
         RoundRow{"Largest", std::numeric_limits<double>::max(), 2,
                  std::numeric_limits<double>::max()},
         RoundRow{"Tenths", 0.05, 1, 0.1}),
@@ -315,18 +321,24 @@ TEST_P(SplitTextTest, Splits) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SplitTextTest,
     ::testing::Values(
-        SplitRow{"HeaderExample", "a||b|", "|", {"a", "", "b"}},
-        SplitRow{"EmptyText", "", "|", {}}, SplitRow{"NoDelimiter", "abc", "|", {"abc"}},
+        SplitRow{"HeaderExample", "a||b|", "|", {"a", "", "b"}}, SplitRow{"EmptyText", "", "|", {}},
+        SplitRow{"NoDelimiter", "abc", "|", {"abc"}},
         SplitRow{"LeadingDelimiter", "|a", "|", {"", "a"}},
         SplitRow{"DelimiterOnly", "|", "|", {""}}, SplitRow{"TwoDelimiters", "||", "|", {"", ""}},
         SplitRow{"Plain", "a|b|c", "|", {"a", "b", "c"}},
-        SplitRow{"ChineseTitles", "\xCF\xB5\xCA\xFD|\xCF\xB5", "|",
-                 {"\xCF\xB5\xCA\xFD", "\xCF\xB5"}},
+        SplitRow{
+            "ChineseTitles", "\xCF\xB5\xCA\xFD|\xCF\xB5", "|", {"\xCF\xB5\xCA\xFD", "\xCF\xB5"}},
         SplitRow{"TrailByteIsNoDelimiter", GBK_TRAIL_BAR, "|", {GBK_TRAIL_BAR}},
-        SplitRow{"TrailByteThenDelimiter", "a" GBK_TRAIL_BAR "|" GBK_TRAIL_BAR "b", "|",
+        SplitRow{"TrailByteThenDelimiter",
+                 "a" GBK_TRAIL_BAR "|" GBK_TRAIL_BAR "b",
+                 "|",
                  {"a" GBK_TRAIL_BAR, GBK_TRAIL_BAR "b"}},
         SplitRow{"LoneLeadAtEnd", "a|\x81", "|", {"a", "\x81"}},
-        SplitRow{"LeadWithoutTrailSplits", "\x81" "0x", "0", {"\x81", "x"}},
+        SplitRow{"LeadWithoutTrailSplits",
+                 "\x81"
+                 "0x",
+                 "0",
+                 {"\x81", "x"}},
         SplitRow{"LongDelimiter", "a||||b", "||", {"a", "", "b"}},
         SplitRow{"WordDelimiter", "xabyab", "ab", {"x", "y"}},
         SplitRow{"EmptyDelimiter", "a|b", "", {"a|b"}},

@@ -6,24 +6,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QTextEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -37,17 +37,17 @@
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/ui_dispatch.h"
-#include "platform/widgets/text_conversion.h"
-#include "platform/widgets/fonts.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/edit_box.h"
 #include "platform/widgets/egrid_view.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/form_window.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/pic_box.h"
 #include "platform/widgets/qt_common_dlg.h"
 #include "platform/widgets/spin.h"
 #include "platform/widgets/status_bar.h"
+#include "platform/widgets/text_conversion.h"
 #include "platform/widgets/trans_label.h"
 #include "test_support.h"
 
@@ -59,7 +59,9 @@ namespace {
 // Input goes to the top-level QWindow, as the window system delivers it, so that a press moves the
 // focus first and shortcuts see a key before the focused widget does.
 QWindow* HandleOf(QWidget* widget) { return widget->window()->windowHandle(); }
-QPoint InWindow(QWidget* widget, QPoint position) { return widget->mapTo(widget->window(), position); }
+QPoint InWindow(QWidget* widget, QPoint position) {
+  return widget->mapTo(widget->window(), position);
+}
 
 void Wait(int milliseconds) { QTest::qWait(milliseconds); }
 
@@ -108,7 +110,8 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// --- a window with one component of each focusable kind -------------------------------------------
+// --- a window with one component of each focusable kind
+// -------------------------------------------
 
 struct Form {
   Form() {
@@ -241,7 +244,8 @@ TEST(FormWindowTest, BringToFrontRestoresAMinimisedWindow) {
   form.window->showMinimized();
   ASSERT_TRUE(WaitFor([&] { return form.window->isMinimized(); }));
   form.window->BringToFront();
-  EXPECT_TRUE(WaitFor([&] { return !form.window->isMinimized() && form.window->isActiveWindow(); }));
+  EXPECT_TRUE(
+      WaitFor([&] { return !form.window->isMinimized() && form.window->isActiveWindow(); }));
 }
 
 TEST(FormWindowTest, AnImmovableWindowGoesBackOnceMovedAndAMovableOneStays) {
@@ -387,7 +391,8 @@ TEST(EditBoxTest, ADisabledBoxDrawsGreyTextOnTheFaceUnlessItsColoursAreSet) {
   const QImage drawn = form.box->grab().toImage();
   int darkest = 255;
   for (int y = 0; y < drawn.height(); ++y) {
-    for (int x = 2; x < drawn.width() - 2; ++x) darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+    for (int x = 2; x < drawn.width() - 2; ++x)
+      darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
   }
   EXPECT_LE(darkest, 120);
   EXPECT_GE(darkest, 100);
@@ -466,11 +471,13 @@ TEST(EGridViewTest, RepaintsWithTheNewTextWhenTheModelChanges) {
   } counter(&paints);
   form.grid_view->viewport()->installEventFilter(&counter);
   const QRect cell = form.grid_view->CellRect(1, 1);
-  EXPECT_EQ(DarkPixels(form.grid_view->viewport()->grab().toImage(), cell.adjusted(1, 1, -2, -2)), 0);
+  EXPECT_EQ(DarkPixels(form.grid_view->viewport()->grab().toImage(), cell.adjusted(1, 1, -2, -2)),
+            0);
 
   form.grid.SetCellData(1, 1, EGrid::kTextCell, Gbk("统计"));
   EXPECT_TRUE(WaitFor([&] { return paints > 0; }));
-  EXPECT_GT(DarkPixels(form.grid_view->viewport()->grab().toImage(), cell.adjusted(1, 1, -2, -2)), 10);
+  EXPECT_GT(DarkPixels(form.grid_view->viewport()->grab().toImage(), cell.adjusted(1, 1, -2, -2)),
+            10);
 }
 
 TEST(EGridViewTest, ScrollsHorizontallyWhenColumnsAreWiderKeepingTheFixedColumn) {
@@ -566,8 +573,10 @@ TEST(ApplicationTest, FontsResolveToTheInstalledCjkFacesAtTheirPixelHeights) {
   EXPECT_EQ(song.pixelSize(), 24);
   EXPECT_EQ(QFontInfo(QFont(U("宋体"))).family(), U("AR PL UMing CN"));
   // Small Song text is drawn in solid strokes; the large titles stay anti-aliased.
-  for (int height : {12, 16}) EXPECT_TRUE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
-  for (int height : {19, 24}) EXPECT_FALSE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
+  for (int height : {12, 16})
+    EXPECT_TRUE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
+  for (int height : {19, 24})
+    EXPECT_FALSE(SongFont(height).styleStrategy() & QFont::NoAntialias) << height;
   EXPECT_EQ(ToQString(Gbk("中文")), U("中文"));
   EXPECT_EQ(FromQString(U("系数×")), Gbk("系数×"));
 }
@@ -701,7 +710,7 @@ TEST_F(CommonDlgTest, ANameTypedWithoutExtensionGetsXlsUnderTheOneSelectedFilter
   EXPECT_EQ(dialog.file_name, scratch.Join("report.xls"));
   EXPECT_EQ(filters, QStringList{U("EXCEL文件 (*.XLS)")});
   EXPECT_EQ(selected, U("EXCEL文件"));  // the entry shows its label alone
-  EXPECT_NE(title, U(""));  // Qt's own default, not one of ours
+  EXPECT_NE(title, U(""));              // Qt's own default, not one of ours
 }
 
 TEST_F(CommonDlgTest, FileNameIsAFileSystemPathNotAGbkText) {
@@ -739,7 +748,9 @@ TEST_F(CommonDlgTest, AnExistingFileIsReplacedOnlyAfterConfirmation) {
     bool still_open = false;
     QtCommonDlg::SetDialogOpenedHookForTesting([&](QFileDialog* file_dialog) {
       AnswerNextModal([confirm](QWidget* box) {
-        static_cast<QMessageBox*>(box)->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+        static_cast<QMessageBox*>(box)
+            ->button(confirm ? QMessageBox::Yes : QMessageBox::No)
+            ->click();
       });
       TypeAndAccept(file_dialog, folder + U("/old"));
       still_open = file_dialog->isVisible();

@@ -26,12 +26,12 @@
 namespace lorvane::xls {
 namespace {
 
-using lorvane::testing::ReadAll;
-using lorvane::testing::ScratchDirectory;
 using lorvane::testing::EscapeForReader;
 using lorvane::testing::kReportColumnTitles;
+using lorvane::testing::ReadAll;
 using lorvane::testing::ReaderRun;
 using lorvane::testing::RunXlsReader;
+using lorvane::testing::ScratchDirectory;
 using lorvane::testing::WriteAll;
 using lorvane::testing::XlrdAvailable;
 
@@ -144,14 +144,14 @@ TEST(XlsRecords, RkOnlyWhereEveryBitComesBack) {
       {0, 0x2},
       {7, 0x1E},
       {-5, 0xFFFFFFEE},
-      {536870911, 0x7FFFFFFE},       // 2^29 - 1: the largest 30-bit integer
-      {-536870912, 0x80000002},      // -2^29
-      {536870912, 0x41C00000},       // 2^29: only the double form holds it
+      {536870911, 0x7FFFFFFE},   // 2^29 - 1: the largest 30-bit integer
+      {-536870912, 0x80000002},  // -2^29
+      {536870912, 0x41C00000},   // 2^29: only the double form holds it
       {0.5, 0x3FE00000},
-      {-0.0, 0x80000000},            // the integer 0 would lose the sign
-      {1.6, 0x283},                  // 160 / 100
-      {0.1, 0x2B},                   // 10 / 100
-      {-7.28, 0xFFFFF4A3},           // -728 / 100
+      {-0.0, 0x80000000},   // the integer 0 would lose the sign
+      {1.6, 0x283},         // 160 / 100
+      {0.1, 0x2B},          // 10 / 100
+      {-7.28, 0xFFFFF4A3},  // -728 / 100
       {9e-005, std::nullopt},
       {1e13, std::nullopt},
       {123456789.5, std::nullopt},
@@ -373,8 +373,8 @@ std::string ExpectedReading(const std::vector<XlsSheet>& sheets) {
     out += "sheet " + EscapeForReader(sheet.name) + " " + std::to_string(rows) + " " +
            std::to_string(columns) + "\n";
     for (const auto& [where, value] : sheet.cells) {
-      out += "cell " + std::to_string(where.first) + " " + std::to_string(where.second) +
-             " text " + EscapeForReader(std::get<std::u16string>(value)) + "\n";
+      out += "cell " + std::to_string(where.first) + " " + std::to_string(where.second) + " text " +
+             EscapeForReader(std::get<std::u16string>(value)) + "\n";
     }
   }
   return out;
@@ -430,8 +430,8 @@ TEST_F(XlrdRoundTrip, ReportSheetWithChineseTitles) {
 }
 
 TEST_F(XlrdRoundTrip, NumbersReadBackBitForBitBesideTexts) {
-  const double numbers[] = {0, -5, 1.6, 9e-005, 1e13, 7, 0.123456789012345, -0.0,
-                            1234567890123.0, 536870912, 63.51};
+  const double numbers[] = {
+      0, -5, 1.6, 9e-005, 1e13, 7, 0.123456789012345, -0.0, 1234567890123.0, 536870912, 63.51};
   XlsSheet sheet{u"Sheet1", {}};
   uint16_t column = 0;
   for (double number : numbers) sheet.cells[{1, column++}] = number;

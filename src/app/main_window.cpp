@@ -6,7 +6,6 @@
 
 #include "app/report_period.h"
 #include "app/total_input.h"
-#include "platform/widgets/window_assets.h"
 #include "export/export_grid.h"
 #include "grid/report_grid_layout.h"
 #include "platform/gbk.h"
@@ -15,6 +14,7 @@
 #include "platform/thread.h"
 #include "platform/ui_dispatch.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/window_assets.h"
 #include "platform/widgets/window_head.h"
 #include "settings/coefficient_window.h"
 
@@ -109,8 +109,7 @@ void MainWindow::CreateComponents() {
   status_bar_ = new StatusBar(this, "状态条1", kStatusRect);
   status_bar_->SetPanes({kStatusPaneEdges[0], kStatusPaneEdges[1], kStatusPaneEdges[2]},
                         {Gbk("欢迎使用 Lorvane：物流寄递统计月报的数据助手"),
-                         Gbk("输入月揽收总量后点击“生成高仿数据”"),
-                         Gbk("系数见“设置计算公式”")});
+                         Gbk("输入月揽收总量后点击“生成高仿数据”"), Gbk("系数见“设置计算公式”")});
 
   // The banner lies over the strip beneath it; the spinners over the right ends of their boxes.
   banner_->raise();
@@ -179,7 +178,8 @@ void MainWindow::OnGenerateClicked() {
   grid.SetCellData(1, 1, EGrid::kTextCell, PeriodText(year_box_->Text(), month_box_->Text()));
   const int32_t columns = grid.ColumnCount();
   for (int32_t i = 1; i <= columns && i <= static_cast<int32_t>(kReportFigureCount); ++i) {
-    grid.SetCellData(1, i + 1, EGrid::kTextCell, state_.report_row.figures[static_cast<size_t>(i - 1)]);
+    grid.SetCellData(1, i + 1, EGrid::kTextCell,
+                     state_.report_row.figures[static_cast<size_t>(i - 1)]);
   }
 }
 

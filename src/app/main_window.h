@@ -37,21 +37,20 @@ class MainWindow : public FormWindow {
   void OnMonthSpin(int32_t step);
 
   // The components, by their names.
-  PicBox* banner() const { return banner_; }                  // 图片框1
-  EditBox* year_box() const { return year_box_; }              // 编辑框_年
-  EditBox* month_box() const { return month_box_; }            // 编辑框_月
-  EditBox* total_box() const { return total_box_; }            // 编辑框_揽收
-  Spin* year_spin() const { return year_spin_; }               // 调节器1
-  Spin* month_spin() const { return month_spin_; }             // 调节器2
-  Button* generate_button() const { return generate_button_; }  // 按钮3
-  Button* export_button() const { return export_button_; }      // 按钮2
-  Button* formula_button() const { return formula_button_; }    // 按钮1
-  EGridView* grid_view() const { return grid_view_; }          // 高级表格1
-  EGrid& report_grid() const { return *report_grid_; }         // ReportGrid
-  QtCommonDlg& save_dialog() { return save_dialog_; }          // 通用对话框1
-  ExcelApp& excel_app() { return excel_app_; }                 // Excel程序1
+  PicBox* banner() const { return banner_; }                      // 图片框1
+  EditBox* year_box() const { return year_box_; }                 // 编辑框_年
+  EditBox* month_box() const { return month_box_; }               // 编辑框_月
+  EditBox* total_box() const { return total_box_; }               // 编辑框_揽收
+  Spin* year_spin() const { return year_spin_; }                  // 调节器1
+  Spin* month_spin() const { return month_spin_; }                // 调节器2
+  Button* generate_button() const { return generate_button_; }    // 按钮3
+  Button* export_button() const { return export_button_; }        // 按钮2
+  Button* formula_button() const { return formula_button_; }      // 按钮1
+  EGridView* grid_view() const { return grid_view_; }             // 高级表格1
+  EGrid& report_grid() const { return *report_grid_; }            // ReportGrid
+  QtCommonDlg& save_dialog() { return save_dialog_; }             // 通用对话框1
+  ExcelApp& excel_app() { return excel_app_; }                    // Excel程序1
   ExcelWorkbooks& excel_workbooks() { return excel_workbooks_; }  // Excel工作簿1
-
 
  signals:
   // Raised on the UI thread once, right after the start-up layout has been applied.

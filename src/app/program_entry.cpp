@@ -60,7 +60,8 @@ void ReleaseHeldMessages(QtMessageHandler handler) {
 
 int ProgramEntry(int argc, char** argv) {
   if (!DesktopAvailable()) {
-    std::fprintf(stderr, "Lorvane needs a graphical desktop: no display was found (DISPLAY is not set).\n");
+    std::fprintf(stderr,
+                 "Lorvane needs a graphical desktop: no display was found (DISPLAY is not set).\n");
     return 1;
   }
   QtMessageHandler previous = qInstallMessageHandler(ExitWithoutDesktop);

@@ -35,7 +35,8 @@ std::string WholeNumberText(const std::string& text) {
 
 std::optional<int32_t> TotalFromText(const std::string& text) {
   const double total = std::trunc(ToNumber(text));
-  if (!(total >= std::numeric_limits<int32_t>::min() && total <= std::numeric_limits<int32_t>::max())) {
+  if (!(total >= std::numeric_limits<int32_t>::min() &&
+        total <= std::numeric_limits<int32_t>::max())) {
     return std::nullopt;
   }
   return static_cast<int32_t>(total);

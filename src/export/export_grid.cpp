@@ -17,30 +17,22 @@ struct LetterGroup {
   int32_t code_offset;
 };
 constexpr LetterGroup kLetterGroups[] = {
-    {26, "", 96},    {52, "A", 70},   {78, "B", 44},  {104, "C", 18},
-    {130, "D", -8},  {156, "E", -34}, {182, "F", -60},
+    {26, "", 96},   {52, "A", 70},   {78, "B", 44},   {104, "C", 18},
+    {130, "D", -8}, {156, "E", -34}, {182, "F", -60},
 };
 
 // The reason in the user's words, GBK; the system's own text for the causes a user rarely meets.
 std::string FailureReason(const FileFailure& why) {
   switch (why.error) {
-    case FileError::kNoPermission:
-      return Gbk("没有写入权限");
-    case FileError::kReadOnlyFileSystem:
-      return Gbk("文件系统为只读");
-    case FileError::kDiskFull:
-      return Gbk("磁盘空间不足");
-    case FileError::kIsDirectory:
-      return Gbk("已有同名文件夹");
-    case FileError::kNotRegularFile:
-      return Gbk("不是普通文件");
-    case FileError::kNameTooLong:
-      return Gbk("文件名太长");
-    case FileError::kNoDirectory:
-      return Gbk("文件夹不存在");
+    case FileError::kNoPermission: return Gbk("没有写入权限");
+    case FileError::kReadOnlyFileSystem: return Gbk("文件系统为只读");
+    case FileError::kDiskFull: return Gbk("磁盘空间不足");
+    case FileError::kIsDirectory: return Gbk("已有同名文件夹");
+    case FileError::kNotRegularFile: return Gbk("不是普通文件");
+    case FileError::kNameTooLong: return Gbk("文件名太长");
+    case FileError::kNoDirectory: return Gbk("文件夹不存在");
     case FileError::kNone:
-    case FileError::kOther:
-      break;
+    case FileError::kOther: break;
   }
   return Utf8ToGbk(why.system_text);
 }

@@ -20,10 +20,10 @@ const std::string& RowNumberTitle() {
 }  // namespace
 
 const std::string& ReportColumnTitles() {
-  static const std::string titles = Gbk(
-      "统计月份|揽收总量(件)|同城量(件)|同城信件(件)|异地量(件)|异地信件(件)|收入总计(万元)|"
-      "同城收入(万元)|同城信件费(万元)|异地收入(万元)|异地信件费(万元)|电商总量(件)|"
-      "电商同城(件)|电商异地(件)");
+  static const std::string titles =
+      Gbk("统计月份|揽收总量(件)|同城量(件)|同城信件(件)|异地量(件)|异地信件(件)|收入总计(万元)|"
+          "同城收入(万元)|同城信件费(万元)|异地收入(万元)|异地信件费(万元)|电商总量(件)|"
+          "电商同城(件)|电商异地(件)");
   return titles;
 }
 

@@ -99,9 +99,7 @@ int32_t EGrid::RowHeight(int32_t row) const {
   return row < 0 || row >= rows_ ? -1 : row_heights_[static_cast<size_t>(row)];
 }
 
-void EGrid::SetChangeListener(std::function<void()> listener) {
-  listener_ = std::move(listener);
-}
+void EGrid::SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 bool EGrid::Inside(int32_t row, int32_t column) const {
   return row >= 0 && column >= 0 && row < rows_ && column < columns_;

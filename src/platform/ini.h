@@ -12,8 +12,8 @@ namespace lorvane {
 // Leading bytes 1..32 of file, section and key are skipped; when one of them is then empty the
 // result is the fallback and nothing is read. At most 10239 bytes of a value come back, cut on
 // a character boundary.
-std::string ReadIniItem(const std::string& file, std::string_view section,
-                        std::string_view key, std::string_view fallback = {});
+std::string ReadIniItem(const std::string& file, std::string_view section, std::string_view key,
+                        std::string_view fallback = {});
 
 // Sets key in section to value, creating the key, the section and (in an existing directory)
 // the file when missing; every other byte of the file is kept. The file is replaced atomically

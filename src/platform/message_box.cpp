@@ -18,7 +18,8 @@ void InstallMessageBoxHandler(MessageBoxHandler handler) {
   g_handler = std::move(handler);
 }
 
-int ShowMessageBox(const std::string& content, int flags, const std::optional<std::string>& caption) {
+int ShowMessageBox(const std::string& content, int flags,
+                   const std::optional<std::string>& caption) {
   MessageBoxHandler handler;
   {
     std::lock_guard<std::mutex> lock(g_handler_mutex);

@@ -221,22 +221,15 @@ namespace {
 FileError FileErrorOf(int error) {
   switch (error) {
     case EACCES:
-    case EPERM:
-      return FileError::kNoPermission;
-    case EROFS:
-      return FileError::kReadOnlyFileSystem;
+    case EPERM: return FileError::kNoPermission;
+    case EROFS: return FileError::kReadOnlyFileSystem;
     case ENOSPC:
-    case EDQUOT:
-      return FileError::kDiskFull;
-    case EISDIR:
-      return FileError::kIsDirectory;
-    case ENAMETOOLONG:
-      return FileError::kNameTooLong;
+    case EDQUOT: return FileError::kDiskFull;
+    case EISDIR: return FileError::kIsDirectory;
+    case ENAMETOOLONG: return FileError::kNameTooLong;
     case ENOENT:
-    case ENOTDIR:
-      return FileError::kNoDirectory;
-    default:
-      return FileError::kOther;
+    case ENOTDIR: return FileError::kNoDirectory;
+    default: return FileError::kOther;
   }
 }
 
@@ -433,7 +426,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
   int error = file.Create();
   if (error == 0) error = file.Fill(bytes, exists ? &st : nullptr);
   // Where nothing had the name, linking it in leaves no moment with a second name.
-  if (error == 0) error = exists ? file.Replace(BaseNameOf(target)) : file.LinkAs(BaseNameOf(target));
+  if (error == 0)
+    error = exists ? file.Replace(BaseNameOf(target)) : file.LinkAs(BaseNameOf(target));
   if (error == 0 && fsync(directory.get()) != 0) error = errno;
   if (error != 0) return fail(FailureOf(error));
   return true;

@@ -101,8 +101,8 @@ std::string ToText(double value) {
   // would round a tie to even; this text rounds it away from zero. to_chars is exact at any
   // precision and, unlike printf, ignores the locale's decimal point.
   std::array<char, 800> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                     std::fabs(value), std::chars_format::scientific, 780);
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                     std::chars_format::scientific, 780);
   const std::string_view exact(buffer.data(), written.ptr - buffer.data());
   // The form is "d.ddd...de+XX" with 780 digits after the point.
   std::string digits(1, exact[0]);
@@ -185,8 +185,8 @@ double ToNumber(std::string_view text) {
   const size_t mantissa_end = pos;
 
   size_t end = mantissa_end;
-  if (pos < size && (folded[pos] == 'e' || folded[pos] == 'E' || folded[pos] == 'd' ||
-                     folded[pos] == 'D')) {
+  if (pos < size &&
+      (folded[pos] == 'e' || folded[pos] == 'E' || folded[pos] == 'd' || folded[pos] == 'D')) {
     size_t exp_pos = pos + 1;
     if (exp_pos < size && (folded[exp_pos] == '+' || folded[exp_pos] == '-')) ++exp_pos;
     if (exp_pos < size && IsDigit(folded[exp_pos])) {
@@ -202,8 +202,7 @@ double ToNumber(std::string_view text) {
   if (number.size() > mantissa_length) number[mantissa_length] = 'e';
 
   double result = 0;
-  const auto [ptr, error] =
-      std::from_chars(number.data(), number.data() + number.size(), result);
+  const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), result);
   if (error == std::errc::result_out_of_range) {
     const std::string_view whole(number);
     const bool overflow =

@@ -68,7 +68,9 @@ std::string CharFromCode(int32_t code);
 // included, is a character of its own. So a stray lead byte never swallows the ASCII
 // character after it, and a trail byte such as '[', '\' or ']' is never read alone.
 inline bool IsGbkLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-inline bool IsGbkTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+inline bool IsGbkTrailByte(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
 // Bytes of the character that starts at text[pos] (pos < text.size()): 2 for a pair, else 1.
 inline size_t GbkCharLength(std::string_view text, size_t pos) {
   return pos + 1 < text.size() && IsGbkLeadByte(static_cast<unsigned char>(text[pos])) &&

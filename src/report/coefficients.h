@@ -23,9 +23,9 @@ enum class CoefficientKey : size_t {
 };
 inline constexpr size_t kCoefficientCount = 9;
 inline constexpr std::array<CoefficientKey, kCoefficientCount> kCoefficientKeys = {
-    CoefficientKey::kSameCityVolume,    CoefficientKey::kSameCityLetters,
-    CoefficientKey::kInterCityLetters,  CoefficientKey::kSameCityIncome,
-    CoefficientKey::kSameCityLetterFee, CoefficientKey::kInterCityIncome,
+    CoefficientKey::kSameCityVolume,     CoefficientKey::kSameCityLetters,
+    CoefficientKey::kInterCityLetters,   CoefficientKey::kSameCityIncome,
+    CoefficientKey::kSameCityLetterFee,  CoefficientKey::kInterCityIncome,
     CoefficientKey::kInterCityLetterFee, CoefficientKey::kSameCityECommerce,
     CoefficientKey::kInterCityECommerce,
 };

@@ -50,7 +50,7 @@ constexpr uint64_t kSignBit = uint64_t{1} << 63;
 constexpr uint64_t kInfinityBits = 0x7FF0000000000000;
 constexpr uint64_t kQuietBit = uint64_t{1} << 51;
 constexpr uint64_t kIndefiniteNan = 0xFFF8000000000000;  // what x87 gives for inf * 0
-constexpr int kMinExponent = -1074;                       // of a double's last place
+constexpr int kMinExponent = -1074;                      // of a double's last place
 constexpr int kSignificandBits = 53;
 
 int BitWidth(uint64_t x) { return static_cast<int>(std::bit_width(x)); }
@@ -247,7 +247,9 @@ using StepWide = TwoWords;
 
 }  // namespace exact_steps
 
-double ProductOfStep(double a, double b) { return exact_steps::Product<exact_steps::StepWide>(a, b); }
+double ProductOfStep(double a, double b) {
+  return exact_steps::Product<exact_steps::StepWide>(a, b);
+}
 double DifferenceOfStep(double a, double b) {
   return exact_steps::Difference<exact_steps::StepWide>(a, b);
 }

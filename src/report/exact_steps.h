@@ -4,7 +4,8 @@
 // (double)((long double)a * (long double)b) at its default precision, here formed in integers.
 //   ProductOfStep(91050, 0.29)  -> 26404.5   (91050 * 0.29 in doubles gives 26404.499999999996)
 //   SumOfStep(-0.0, -0.0) -> -0.0      DifferenceOfStep(x, x) -> +0.0
-//   ProductOfStep(1e300, 1e300) -> inf  ProductOfStep(inf, 0) -> NaN, as are inf - inf and inf + -inf
+//   ProductOfStep(1e300, 1e300) -> inf  ProductOfStep(inf, 0) -> NaN, as are inf - inf and inf +
+//   -inf
 // Results below the smallest normal double are rounded to 64 bits at full precision first and
 // then to the subnormal grid. NaN results are the x87 ones: the "indefinite" NaN
 // (0xFFF8000000000000) for an invalid step; a NaN operand comes back quieted, with its sign and

@@ -39,9 +39,9 @@ struct RowPlacement {
   QPoint caption, box, spinner;
 };
 constexpr RowPlacement kRowPlacements[kCoefficientCount] = {
-    {{40, 93}, {128, 92}, {174, 93}},   {{40, 121}, {128, 120}, {174, 121}},
-    {{40, 150}, {128, 149}, {174, 150}}, {{40, 177}, {128, 176}, {174, 177}},
-    {{40, 205}, {128, 204}, {174, 205}}, {{249, 95}, {330, 92}, {376, 93}},
+    {{40, 93}, {128, 92}, {174, 93}},     {{40, 121}, {128, 120}, {174, 121}},
+    {{40, 150}, {128, 149}, {174, 150}},  {{40, 177}, {128, 176}, {174, 177}},
+    {{40, 205}, {128, 204}, {174, 205}},  {{249, 95}, {330, 92}, {376, 93}},
     {{249, 119}, {330, 120}, {376, 121}}, {{249, 148}, {330, 149}, {376, 150}},
     {{249, 175}, {330, 177}, {376, 178}},
 };
@@ -54,43 +54,47 @@ QPointer<CoefficientWindow>& OpenWindow() {
 
 }  // namespace
 
+// One row a line, as the window lists them.
+using K = CoefficientKey;
+// clang-format off
 const std::array<CoefficientRow, kCoefficientCount> kCoefficientRows = {{
-    {"透明标签1", "同城总量系数", "编辑框_同城量系数", "调节器1", CoefficientKey::kSameCityVolume, kCoarseStep},
-    {"透明标签2", "同城信件系数", "编辑框_同城信件系数", "调节器2", CoefficientKey::kSameCityLetters, kCoarseStep},
-    {"透明标签3", "异地信件系数", "编辑框_异地信件系数", "调节器3", CoefficientKey::kInterCityLetters, kCoarseStep},
-    {"透明标签4", "同城收入系数", "编辑框_同城收入系数", "调节器4", CoefficientKey::kSameCityIncome, kFineStep},
-    {"透明标签5", "同信件费系数", "编辑框_同信件费系数", "调节器5", CoefficientKey::kSameCityLetterFee, kFineStep},
-    {"透明标签6", "异地费用系数", "编辑框_异地费用系数", "调节器6", CoefficientKey::kInterCityIncome, kFineStep},
-    {"透明标签7", "异信件费系数", "编辑框_异信件费系数", "调节器7", CoefficientKey::kInterCityLetterFee, kFineStep},
-    {"透明标签9", "电商同城系数", "编辑框_电商同城系数", "调节器8", CoefficientKey::kSameCityECommerce, kCoarseStep},
-    {"透明标签8", "电商异地系数", "编辑框_电商异地系数", "调节器9", CoefficientKey::kInterCityECommerce, kCoarseStep},
+    {"透明标签1", "同城总量系数", "编辑框_同城量系数", "调节器1", K::kSameCityVolume, kCoarseStep},
+    {"透明标签2", "同城信件系数", "编辑框_同城信件系数", "调节器2", K::kSameCityLetters, kCoarseStep},
+    {"透明标签3", "异地信件系数", "编辑框_异地信件系数", "调节器3", K::kInterCityLetters, kCoarseStep},
+    {"透明标签4", "同城收入系数", "编辑框_同城收入系数", "调节器4", K::kSameCityIncome, kFineStep},
+    {"透明标签5", "同信件费系数", "编辑框_同信件费系数", "调节器5", K::kSameCityLetterFee, kFineStep},
+    {"透明标签6", "异地费用系数", "编辑框_异地费用系数", "调节器6", K::kInterCityIncome, kFineStep},
+    {"透明标签7", "异信件费系数", "编辑框_异信件费系数", "调节器7", K::kInterCityLetterFee, kFineStep},
+    {"透明标签9", "电商同城系数", "编辑框_电商同城系数", "调节器8", K::kSameCityECommerce, kCoarseStep},
+    {"透明标签8", "电商异地系数", "编辑框_电商异地系数", "调节器9", K::kInterCityECommerce, kCoarseStep},
 }};
+// clang-format on
 
 const std::string& CoefficientNoteText() {
-  static const std::string note = Gbk(
-      "系数关系备注：\r\n"
-      "总揽件量×同城量系数=同城总量\r\n"
-      "同城总量×同城信件系数=同城信件量\r\n"
-      "异地总量×异地信件系数=异地信件量\r\n"
-      "同城总量×同城收入系数=同城总收入（万元）\r\n"
-      "同城信件量×同信件费系数=同城信件收入（万元）\r\n"
-      "异地总量×异地收入系数=异地总收入（万元）\r\n"
-      "异地信件量×异信件费系数=异地信件收入（万元）\r\n"
-      "同城总量×电商同城系数=电子商务同城数量\r\n"
-      "异地总量×电商异地系数=电子商务异地数量");
+  static const std::string note =
+      Gbk("系数关系备注：\r\n"
+          "总揽件量×同城量系数=同城总量\r\n"
+          "同城总量×同城信件系数=同城信件量\r\n"
+          "异地总量×异地信件系数=异地信件量\r\n"
+          "同城总量×同城收入系数=同城总收入（万元）\r\n"
+          "同城信件量×同信件费系数=同城信件收入（万元）\r\n"
+          "异地总量×异地收入系数=异地总收入（万元）\r\n"
+          "异地信件量×异信件费系数=异地信件收入（万元）\r\n"
+          "同城总量×电商同城系数=电子商务同城数量\r\n"
+          "异地总量×电商异地系数=电子商务异地数量");
   return note;
 }
 
 CoefficientWindow::CoefficientWindow(CoefficientSet& coefficients)
-    : FormWindow(Gbk("系数关系设置"), kOuterSize, /*minimise_box=*/false), coefficients_(coefficients) {
+    : FormWindow(Gbk("系数关系设置"), kOuterSize, /*minimise_box=*/false),
+      coefficients_(coefficients) {
   SetMovable(false);
   CreateComponents();
   save_button_->on_clicked = [this] { OnSaveCoefficientsClicked(); };
   restore_button_->on_clicked = [this] { OnRestoreDefaultsClicked(); };
   for (size_t row = 0; row < kCoefficientCount; ++row) {
-    spinners_[row]->on_spin = [box = value_boxes_[row], step = kCoefficientRows[row].step](int press) {
-      OnCoefficientSpin(*box, step, press);
-    };
+    spinners_[row]->on_spin = [box = value_boxes_[row], step = kCoefficientRows[row].step](
+                                  int press) { OnCoefficientSpin(*box, step, press); };
   }
 }
 
@@ -120,8 +124,8 @@ void CoefficientWindow::CreateComponents() {
   // Captions in the list's order: 透明标签1 to 透明标签7, then 9, then 8.
   for (size_t row = 0; row < kCoefficientCount; ++row) {
     const CoefficientRow& r = kCoefficientRows[row];
-    auto* caption = new TransLabel(this, r.caption_label,
-                                   QRect(kRowPlacements[row].caption, kCaptionSize));
+    auto* caption =
+        new TransLabel(this, r.caption_label, QRect(kRowPlacements[row].caption, kCaptionSize));
     caption->SetText(Gbk(r.caption));
     stacking.push_back(caption);
   }

@@ -1,7 +1,7 @@
 #include "platform/widgets/button.h"
 
-#include "platform/widgets/text_conversion.h"
 #include "platform/widgets/services.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 

@@ -4,18 +4,18 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-#include <QTextEdit>
+#include <QResizeEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextFrameFormat>
-#include <QFontInfo>
-#include <QResizeEvent>
 #include <QTextOption>
 #include <limits>
 
@@ -121,7 +121,8 @@ class EditBox::NoteEditor : public EditBox::TypingEditor<QTextEdit> {
   }
 };
 
-EditBox::EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lines) : QWidget(parent) {
+EditBox::EditBox(QWidget* parent, const char* name, const QRect& rect, Lines lines)
+    : QWidget(parent) {
   PlaceComponent(this, name, rect);
   QWidget* editor = nullptr;
   if (lines == kOneLine) {

@@ -1,5 +1,6 @@
 #include "platform/widgets/egrid_view.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -8,12 +9,11 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <numeric>
-#include <qdrawutil.h>
 
 #include "platform/egrid.h"
-#include "platform/widgets/text_conversion.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/services.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {
@@ -135,10 +135,11 @@ void EGridView::paintEvent(QPaintEvent*) {
   painter.setFont(MessageFont());
   // Scrolled cells first, then the fixed bands over them, so a band hides what scrolls under it.
   const auto draw_cell = [&](size_t row, size_t column) {
-    const QRect cell(lefts[column], tops[row], layout.column_widths[column], layout.row_heights[row]);
+    const QRect cell(lefts[column], tops[row], layout.column_widths[column],
+                     layout.row_heights[row]);
     if (cell.isEmpty() || !cell.intersects(view)) return;
-    const bool fixed =
-        static_cast<int>(row) < layout.fixed_rows || static_cast<int>(column) < layout.fixed_columns;
+    const bool fixed = static_cast<int>(row) < layout.fixed_rows ||
+                       static_cast<int>(column) < layout.fixed_columns;
     if (fixed) {
       qDrawShadePanel(&painter, cell, palette(), /*sunken=*/false, 1,
                       &palette().brush(QPalette::Button));
@@ -148,7 +149,8 @@ void EGridView::paintEvent(QPaintEvent*) {
       painter.drawLine(cell.bottomLeft(), cell.bottomRight());
     }
     painter.setPen(palette().color(QPalette::Text));
-    const QString text = ToQString(model_->GetCellData(static_cast<int>(row), static_cast<int>(column)));
+    const QString text =
+        ToQString(model_->GetCellData(static_cast<int>(row), static_cast<int>(column)));
     painter.drawText(cell.adjusted(kTextPadding, 0, -kTextPadding, 0),
                      (fixed ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
   };
@@ -167,7 +169,8 @@ void EGridView::paintEvent(QPaintEvent*) {
   };
   const int right = view.width();
   const int bottom = view.height();
-  draw_band(fixed_rows, rows, fixed_columns, columns, QRect(fixed_width, fixed_height, right, bottom));
+  draw_band(fixed_rows, rows, fixed_columns, columns,
+            QRect(fixed_width, fixed_height, right, bottom));
   draw_band(0, fixed_rows, fixed_columns, columns, QRect(fixed_width, 0, right, fixed_height));
   draw_band(fixed_rows, rows, 0, fixed_columns, QRect(0, fixed_height, fixed_width, bottom));
   draw_band(0, fixed_rows, 0, fixed_columns, QRect(0, 0, fixed_width, fixed_height));

@@ -37,6 +37,8 @@ void InstallFonts() {
   QApplication::setFont(DefaultGuiFont());
 }
 
-QColor ButtonFaceColor() { return QApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor ButtonFaceColor() {
+  return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
 
 }  // namespace lorvane

@@ -9,9 +9,9 @@
 #include <QShortcut>
 #include <QWindow>
 
-#include "platform/widgets/text_conversion.h"
-#include "platform/widgets/fonts.h"
 #include "platform/widgets/button.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {

@@ -17,7 +17,6 @@ class Label : public TextLabel {
   // Black text at the top left, word-wrapped, on the button-face colour.
   Label(QWidget* parent, const char* name, const QRect& rect);
 
-
   // Fills the whole rectangle: `start` at the left edge, white in the middle, `end` at the right.
   void SetGradient(const QColor& start, const QColor& end);
 

@@ -20,8 +20,9 @@ void PicBox::SetPicture(const RgbImage& image) {
     image_ = QImage();
   } else {
     // copy(): the QImage must own its pixels, not borrow the caller's vector.
-    image_ = QImage(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888)
-                 .copy();
+    image_ =
+        QImage(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888)
+            .copy();
   }
   update();
 }

@@ -1,9 +1,9 @@
 #include "platform/widgets/qt_common_dlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
@@ -45,12 +45,12 @@ class SaveFileDialog : public QFileDialog {
       const QFileInfo chosen(files.first());
       if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
         // Qt's own words for it, so that its translation applies.
-        QMessageBox::warning(this, windowTitle(),
-                             QCoreApplication::translate(
-                                 "QFileDialog",
-                                 "%1\nDirectory not found.\nPlease verify the "
-                                 "correct directory name was given.")
-                                 .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QCoreApplication::translate("QFileDialog",
+                                        "%1\nDirectory not found.\nPlease verify the "
+                                        "correct directory name was given.")
+                .arg(QDir::toNativeSeparators(chosen.absolutePath())));
         return;
       }
     }

@@ -12,40 +12,30 @@ namespace {
 QList<QMessageBox::StandardButton> ButtonsFor(int flags) {
   using B = QMessageBox::StandardButton;
   switch (flags & 0x0F) {
-    case 1:
-      return {B::Ok, B::Cancel};
-    case 2:
-      return {B::Abort, B::Retry, B::Ignore};
-    case 3:
-      return {B::Yes, B::No, B::Cancel};
-    case 4:
-      return {B::Yes, B::No};
-    case 5:
-      return {B::Retry, B::Cancel};
-    default:
-      return {B::Ok};
+    case 1: return {B::Ok, B::Cancel};
+    case 2: return {B::Abort, B::Retry, B::Ignore};
+    case 3: return {B::Yes, B::No, B::Cancel};
+    case 4: return {B::Yes, B::No};
+    case 5: return {B::Retry, B::Cancel};
+    default: return {B::Ok};
   }
 }
 
 QMessageBox::Icon IconFor(int flags) {
   switch (flags & 0xF0) {
-    case 0x10:
-      return QMessageBox::Critical;
-    case 0x20:
-      return QMessageBox::Question;
-    case 0x30:
-      return QMessageBox::Warning;
-    case 0x40:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case 0x10: return QMessageBox::Critical;
+    case 0x20: return QMessageBox::Question;
+    case 0x30: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
   }
 }
 
 }  // namespace
 
 int ShowQtMessageBox(const std::string& content, int flags, const std::string& caption) {
-  QMessageBox box(IconFor(flags), ToQString(caption), ToQString(content), QMessageBox::NoButton, nullptr);
+  QMessageBox box(IconFor(flags), ToQString(caption), ToQString(content), QMessageBox::NoButton,
+                  nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   const QList<QMessageBox::StandardButton> kinds = ButtonsFor(flags);
   QList<QAbstractButton*> buttons;

@@ -1,13 +1,13 @@
 #include "platform/widgets/status_bar.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
-#include <qdrawutil.h>
 
-#include "platform/widgets/text_conversion.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/services.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 namespace {
@@ -25,7 +25,8 @@ StatusBar::StatusBar(QWidget* parent, const char* name, const QRect& rect) : QWi
   setAutoFillBackground(true);
 }
 
-void StatusBar::SetPanes(const std::vector<int>& right_edges, const std::vector<std::string>& texts) {
+void StatusBar::SetPanes(const std::vector<int>& right_edges,
+                         const std::vector<std::string>& texts) {
   right_edges_ = right_edges;
   texts_.assign(right_edges.size(), QString());
   for (size_t pane = 0; pane < texts.size() && pane < texts_.size(); ++pane)
@@ -65,8 +66,8 @@ void StatusBar::paintEvent(QPaintEvent*) {
     const QRect text_area = area.adjusted(kTextPadding, 0, -kTextPadding, 0);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(texts_[static_cast<size_t>(pane)], Qt::ElideRight,
-                                                      text_area.width()));
+                     painter.fontMetrics().elidedText(texts_[static_cast<size_t>(pane)],
+                                                      Qt::ElideRight, text_area.width()));
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QPalette>
 
-#include "platform/widgets/text_conversion.h"
 #include "platform/widgets/services.h"
+#include "platform/widgets/text_conversion.h"
 
 namespace lorvane {
 

@@ -163,7 +163,9 @@ constexpr uint32_t kRkTimes100 = 0x1;
 constexpr uint32_t kRkInteger = 0x2;
 constexpr int32_t kRkIntegerLimit = 1 << 29;  // signed 30 bits: [-2^29, 2^29)
 
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool SameBits(double a, double b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 std::optional<uint32_t> RkInteger(double integral, uint32_t flags) {
   if (!(integral >= -kRkIntegerLimit && integral < kRkIntegerLimit)) return std::nullopt;
