@@ -1,11 +1,10 @@
 #include "platform/widgets/window_assets.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
 #include "platform/assets.h"
+#include "platform/ico.h"
 
 namespace lorvane {
 
@@ -16,17 +15,14 @@ const RgbImage& BannerImage() {
 
 namespace {
 
+// Decoded here rather than by Qt's image plugins, which a start-up would otherwise scan and load
+// for this one picture.
 QIcon DecodeWindowIcon() {
-  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(kWindowIcon),
-                                             static_cast<qsizetype>(kWindowIconSize));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "ico");
   QIcon icon;
-  for (int i = 0; i < reader.imageCount(); ++i) {
-    if (!reader.jumpToImage(i)) break;
-    QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+  for (const RgbaImage& image : DecodeIcoImages(kWindowIcon, kWindowIconSize)) {
+    const QImage view(image.rgba.data(), image.width, image.height, image.width * 4,
+                      QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(view.copy()));
   }
   return icon;
 }
