@@ -9,12 +9,12 @@ build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANE_FUZZ=ON -DLORVANE_FUZZ_ONLY=ON \
       -DLORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg fuzz_xls
+cmake --build "$build" --target fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg fuzz_ico fuzz_xls
 
 # A fresh corpus per run: the fuzzer adds to it, and the fixtures in the tree stay as they are.
 work="$build/corpus"
 rm -rf "$work"
-mkdir -p "$work/ini" "$work/to_number" "$work/text" "$work/jpeg" "$work/xls" "$build/artifacts"
+mkdir -p "$work/ini" "$work/to_number" "$work/text" "$work/jpeg" "$work/ico" "$work/xls" "$build/artifacts"
 cp "$root"/tests/fixtures/ini/*.ini "$work/ini/"
 printf '%s' '0.29' > "$work/to_number/plain"
 printf '%s' '  -9e-005kg' > "$work/to_number/exponent"
@@ -37,13 +37,15 @@ printf '\xff\xd8\xff\xd9' > "$work/jpeg/soi_eoi"
 frame="$(LC_ALL=C grep -obUaP '\xff[\xc0\xc2]' "$root/assets/banner.jpg" | head -n 1 | cut -d: -f1)"
 cp "$root/assets/banner.jpg" "$work/jpeg/huge"
 printf '\xfd\xe8\xfd\xe8' | dd of="$work/jpeg/huge" bs=1 seek=$((frame + 5)) conv=notrunc 2>/dev/null
+# The stored window icon: eleven bitmaps at 4, 8 and 32 bits per pixel.
+cp "$root/assets/lorvane.ico" "$work/ico/window_icon"
 
 # One sheet named "S": a text "ab" at A1, then the number 1.6 at B2.
 printf '\x01\x01S\x00\x00\x00\x00\x00\x00\x02\x00a\x00b\x00\x80\x01\x00\x01\x00\x9a\x99\x99\x99\x99\x99\xf9\x3f' > "$work/xls/text_and_number"
 
 
 status=0
-for target in fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg fuzz_xls; do
+for target in fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg fuzz_ico fuzz_xls; do
   corpus="$work/${target#fuzz_}"
   echo "== $target for ${seconds}s"
   log="$build/$target.log"
