@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/program_path.h"
 #include "report/coefficients.h"
 
 namespace lorvane::bench {

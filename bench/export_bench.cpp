@@ -6,6 +6,7 @@
 
 #include "export/export_grid.h"
 #include "platform/files.h"
+#include "platform/program_path.h"
 #include "window_support.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
+#include "platform/program_path.h"
 #include "test_support.h"
 
 namespace lorvane {
@@ -359,6 +361,31 @@ TEST_F(StoreTest, KilledDefaultFileStepLeavesNoFileOrAllOfIt) {
   EXPECT_EQ(tally.other, 0);
   EXPECT_EQ(tally.with_litter, 0);  // the finished file is linked in under its own name
   alarm(0);
+}
+
+// A program folder kept on a FAT stick: no O_TMPFILE, no hard links, no chmod or chown.
+TEST(StoreOnAFatStick, GetsItsDefaultFileAndSavesOverIt) {
+  testing::ScratchDirectory scratch(false);
+  testing::FatMount stick(scratch.Join("stick.img"), scratch.Join("stick"));
+  if (!stick.mounted()) LORVANE_SKIP_UNLESS_CI(stick.problem());
+  SetProgramDirectoryForTesting(stick.path());
+  WriteDefaultSetIniIfMissing();
+  EXPECT_EQ(testing::ReadAll(SetIniPath()), DefaultSetIniText());
+  CoefficientSet set;
+  LoadCoefficients(set);
+  EXPECT_EQ(set[CoefficientKey::kSameCityVolume], 0.29);
+  EXPECT_EQ(set[CoefficientKey::kInterCityECommerce], 0.38);
+
+  EXPECT_TRUE(SaveCoefficientTexts(kEditedTexts));
+  for (CoefficientKey key : kCoefficientKeys) {
+    EXPECT_EQ(ReadCoefficientText(key), kEditedTexts[Index(key)]) << Index(key);
+  }
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(SetIniDirectory())) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"Set.ini"});
+  SetProgramDirectoryForTesting("");
 }
 
 }  // namespace

@@ -61,8 +61,11 @@ class ExportTest : public ::testing::Test {
   }
   void TearDown() override { InstallMessageBoxHandler(nullptr); }
 
+ public:
   void Export(ScriptedDialog& dialog) { ExportGridToExcel(grid_, app_, workbooks_, dialog); }
+  EGrid& grid() { return grid_; }
 
+ protected:
   testing::ScratchDirectory scratch_{false};
   EGrid grid_{720};
   ExcelApp app_;
@@ -189,6 +192,8 @@ TEST_F(ExportTest, FailedSaveNamesTheFileAndTheCause) {
       return export_and_check() ? 0 : 1;
     });
     if (result == 100) {
+      if (testing::InContinuousIntegration())
+        ADD_FAILURE() << c.name << ": mounting is not allowed";
       std::cout << c.name << ": not tried, mounting is not allowed here\n";
       continue;
     }
@@ -223,27 +228,24 @@ TEST_F(ExportTest, SavesThroughALinkAndKeepsIt) {
   EXPECT_EQ(Entries(scratch_.Join("reports")), std::set<std::string>{"may.xls"});
 }
 
-// A child exports in a loop, two contents in turn, and is killed at random moments: the file
-// is always one of the two, whole. A kill between linking the new file in under a temporary
-// name and the rename can leave that name; the next save in the folder removes it.
-TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
-  const std::string folder = scratch_.Join("exports");
-  ASSERT_TRUE(MakeDirectory(folder));
+// A child exports to folder/report.xls in a loop, two contents in turn, and is killed at
+// random moments; after each kill another export in the folder is the next save.
+testing::KillTally KillExportsAtRandomMoments(ExportTest& test, const char* what,
+                                              const std::string& folder) {
   const std::string path = folder + "/report.xls";
   auto export_month = [&](const char* month) {
-    grid_.SetCellData(1, 1, 1, Gbk(month));
+    test.grid().SetCellData(1, 1, 1, Gbk(month));
     ScriptedDialog dialog(path);
-    Export(dialog);
+    test.Export(dialog);
   };
   export_month("2023年5月");
   const std::string new_bytes = testing::ReadAll(path);
   export_month("2023年4月");
   const std::string old_bytes = testing::ReadAll(path);
-  ASSERT_NE(old_bytes, new_bytes);
-
+  EXPECT_NE(old_bytes, new_bytes);
   int next = 0;
-  const testing::KillTally tally = testing::KillAtRandomMoments(
-      "export", [&] { export_month(next++ % 2 == 0 ? "2023年5月" : "2023年4月"); }, 100, path,
+  return testing::KillAtRandomMoments(
+      what, [&] { export_month(next++ % 2 == 0 ? "2023年5月" : "2023年4月"); }, 100, path,
       [&](const std::optional<std::string>& before, const std::optional<std::string>& now) {
         if (!now || (*now != old_bytes && *now != new_bytes)) return 2;
         return before && *now == *before ? 0 : 1;
@@ -252,9 +254,81 @@ TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
         ASSERT_TRUE(ReplaceFileAtomically(folder + "/other.xls", "x"));
         unlink((folder + "/other.xls").c_str());
       });
+}
+
+// The file is always one of the two, whole. A kill between linking the new file in under a
+// temporary name and the rename can leave that name, whole; the next save removes it.
+TEST_F(ExportTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
+  const std::string folder = scratch_.Join("exports");
+  ASSERT_TRUE(MakeDirectory(folder));
+  const testing::KillTally tally = KillExportsAtRandomMoments(*this, "export", folder);
   EXPECT_EQ(tally.trials, 100);
   EXPECT_EQ(tally.other, 0);
   EXPECT_EQ(tally.partial_litter, 0);
+  EXPECT_EQ(tally.litter_after_next_save, 0);
+  EXPECT_GT(tally.new_file, 0) << "no kill came after a finished save";
+}
+
+// In a sticky world-writable folder (/tmp), what another user planted under the chosen name is
+// neither followed nor replaced, and the message says so.
+TEST_F(ExportTest, ARefusalInASharedFolderSaysWhy) {
+  if (!testing::RunningAsRoot()) LORVANE_SKIP_UNLESS_CI("planting another user's files needs root");
+  constexpr uid_t kAnotherUser = 1;
+  const std::string shared = scratch_.Join("shared");
+  ASSERT_TRUE(MakeDirectory(shared));
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  testing::WriteAll(scratch_.Join("victim"), "keep");
+  ASSERT_EQ(symlink("../victim", (shared + "/link.xls").c_str()), 0);
+  ASSERT_EQ(lchown((shared + "/link.xls").c_str(), kAnotherUser, kAnotherUser), 0);
+  testing::WriteAll(shared + "/theirs.xls", "theirs");
+  ASSERT_EQ(chown((shared + "/theirs.xls").c_str(), kAnotherUser, kAnotherUser), 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"link.xls", "共享文件夹中的链接属于其他用户"},
+      {"theirs.xls", "共享文件夹中的同名文件属于其他用户"},
+  };
+  for (const auto& [name, reason] : cases) {
+    messages_.clear();
+    const std::string path = shared + "/" + name;
+    ScriptedDialog dialog(path);
+    Export(dialog);
+    ASSERT_EQ(messages_.size(), 1u) << name;
+    EXPECT_EQ(GbkToUtf8(messages_[0].content), "文件“" + path + "”无法保存：" + reason);
+  }
+  EXPECT_EQ(testing::ReadAll(scratch_.Join("victim")), "keep");
+  EXPECT_EQ(testing::ReadAll(shared + "/theirs.xls"), "theirs");
+}
+
+// A FAT stick: no O_TMPFILE, no hard links, and a driver that refuses chmod and chown.
+class ExportToAFatStickTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    if (!stick_.mounted()) LORVANE_SKIP_UNLESS_CI(stick_.problem());
+    ExportTest::SetUp();
+  }
+  testing::FatMount stick_{scratch_.Join("stick.img"), scratch_.Join("stick")};
+};
+
+TEST_F(ExportToAFatStickTest, ANewFileAndOneOverAnExistingFile) {
+  const std::string path = stick_.path() + "/report.xls";
+  for (const char* month : {"2023年4月", "2023年5月"}) {
+    grid_.SetCellData(1, 1, 1, Gbk(month));
+    ScriptedDialog dialog(path);
+    Export(dialog);
+    EXPECT_TRUE(messages_.empty()) << month << ": " << GbkToUtf8(messages_.at(0).content);
+    const XlsContents book = ReadXls(path);
+    ASSERT_TRUE(book.ok) << month << ": " << book.error;
+    EXPECT_EQ(book.sheets.at(0).Cell(1, 1), month);
+  }
+  EXPECT_EQ(Entries(stick_.path()), std::set<std::string>{"report.xls"});
+}
+
+// Without O_TMPFILE the new file is written under a temporary name, so a kill can leave that
+// file in part; the next save in the folder removes it.
+TEST_F(ExportToAFatStickTest, AKilledSaveLeavesTheOldOrTheNewFileAndTheNextSaveClearsTheRest) {
+  const testing::KillTally tally =
+      KillExportsAtRandomMoments(*this, "export to a FAT stick", stick_.path());
+  EXPECT_EQ(tally.trials, 100);
+  EXPECT_EQ(tally.other, 0);
   EXPECT_EQ(tally.litter_after_next_save, 0);
   EXPECT_GT(tally.new_file, 0) << "no kill came after a finished save";
 }

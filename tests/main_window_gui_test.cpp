@@ -18,6 +18,7 @@
 #include "gui_support.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/program_path.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/widgets/services.h"

@@ -1,18 +1,22 @@
 #include "test_support.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/program_path.h"
 
 namespace lorvane::testing {
 
@@ -78,6 +83,119 @@ bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options)
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
   return mount("tmpfs", directory.c_str(), "tmpfs", 0, options) == 0;
 }
+bool InContinuousIntegration() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
+namespace {
+
+// Runs the program with its arguments, output to /dev/null; its exit status, -1 when it could
+// not be run or did not exit by itself.
+int RunTool(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    alarm(30);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr long kFuseMagic = 0x65735546;
+
+bool IsFuseMount(const std::string& path) {
+  struct statfs fs;
+  return statfs(path.c_str(), &fs) == 0 && fs.f_type == kFuseMagic;
+}
+
+}  // namespace
+
+FatMount::FatMount(const std::string& image, const std::string& mount_point)
+    : mount_point_(mount_point) {
+  if (geteuid() != 0) {
+    problem_ = "mounting a FAT image needs root";
+    return;
+  }
+  if (access("/dev/fuse", R_OK | W_OK) != 0) {
+    problem_ = "no /dev/fuse";
+    return;
+  }
+  {
+    const int fd = open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool sized = fd >= 0 && ftruncate(fd, off_t{32} << 20) == 0;
+    if (fd >= 0) close(fd);
+    if (!sized) {
+      problem_ = "cannot make the image file";
+      return;
+    }
+  }
+  if (RunTool({"mkfs.vfat", image}) != 0 && RunTool({"/usr/sbin/mkfs.vfat", image}) != 0) {
+    problem_ = "mkfs.vfat failed or is missing (apt-get install dosfstools)";
+    return;
+  }
+  if (mkdir(mount_point.c_str(), 0755) != 0) {
+    problem_ = "cannot make the mount point";
+    return;
+  }
+  // In the foreground, so that this object owns the driver and can end it.
+  const pid_t driver = fork();
+  if (driver < 0) {
+    problem_ = "fork failed";
+    return;
+  }
+  if (driver == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("fusefat", "fusefat", "-f", "-s", "-o", "rw+", image.c_str(), mount_point.c_str(),
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  driver_ = driver;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!IsFuseMount(mount_point)) {
+    int status = 0;
+    if (waitpid(driver, &status, WNOHANG) == driver) {
+      driver_ = -1;
+      problem_ = WIFEXITED(status) && WEXITSTATUS(status) == 127
+                     ? "fusefat is missing (apt-get install fusefat)"
+                     : "fusefat could not mount the image";
+      return;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      problem_ = "fusefat did not mount the image within 10 s";
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+FatMount::~FatMount() {
+  if (IsFuseMount(mount_point_)) umount2(mount_point_.c_str(), MNT_DETACH);
+  if (driver_ < 0) return;
+  // Unmounting ends the driver; it is killed should it linger.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (waitpid(driver_, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(driver_, SIGKILL);
+      waitpid(driver_, nullptr, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 const char* const kReportColumnTitles[15] = {
     "序列",           "统计月份",         "揽收总量(件)",   "同城量(件)",     "同城信件(件)",
     "异地量(件)",     "异地信件(件)",     "收入总计(万元)", "同城收入(万元)", "同城信件费(万元)",
@@ -112,18 +230,47 @@ std::vector<std::string> OtherEntries(const std::string& path) {
   return entries;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// How long one step takes at most in a freshly forked child, as each trial's child runs it:
+// the steps after a fork are slower than the parent's own, and on a FUSE file system they vary.
+Clock::duration StepTime(const std::function<void()>& step) {
+  constexpr int kTimedSteps = 5;
+  int result[2];
+  if (pipe(result) != 0) return std::chrono::milliseconds(1);
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(20);
+    Clock::duration longest{};
+    for (int i = 0; i < kTimedSteps; ++i) {
+      const Clock::time_point start = Clock::now();
+      step();
+      longest = std::max(longest, Clock::now() - start);
+    }
+    const int64_t nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(longest).count();
+    _exit(write(result[1], &nanoseconds, sizeof nanoseconds) == sizeof nanoseconds ? 0 : 1);
+  }
+  close(result[1]);
+  int64_t nanoseconds = 1000000;
+  if (child < 0 || read(result[0], &nanoseconds, sizeof nanoseconds) != sizeof nanoseconds) {
+    nanoseconds = 1000000;
+  }
+  close(result[0]);
+  if (child > 0) waitpid(child, nullptr, 0);
+  return std::chrono::nanoseconds(nanoseconds);
+}
+
 }  // namespace
 
 KillTally KillAtRandomMoments(const char* what, const std::function<void()>& step, int trials,
                               const std::string& path, const KillSort& sort,
                               const std::function<void()>& next_save) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  constexpr int kTimedSteps = 5;
-  for (int i = 0; i < kTimedSteps; ++i) step();
-  const auto step_time = (Clock::now() - start) / kTimedSteps;
-  const auto max_pause = std::chrono::duration_cast<std::chrono::microseconds>(2 * step_time);
-  const unsigned seed = std::random_device{}();
+  const auto max_pause = std::chrono::duration_cast<std::chrono::microseconds>(2 * StepTime(step));
+  const char* replay = std::getenv("LORVANE_KILL_SEED");
+  const unsigned seed = replay != nullptr && *replay != '\0'
+                            ? static_cast<unsigned>(std::strtoul(replay, nullptr, 10))
+                            : std::random_device{}();
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> pause(0, std::max<long>(1, max_pause.count()));
 

@@ -38,6 +38,39 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10)
 // `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
 
+// True in a CI run (CI=true), where every test must run: what would skip elsewhere fails there.
+bool InContinuousIntegration();
+
+// Skips the test, saying what it needs; in a CI run fails it instead. Only in a test body.
+#define LORVANE_SKIP_UNLESS_CI(message)                    \
+  do {                                                     \
+    if (::lorvane::testing::InContinuousIntegration()) {   \
+      FAIL() << message << " (in CI every test must run)"; \
+    }                                                      \
+    GTEST_SKIP() << message;                               \
+  } while (0)
+
+// A FAT file system, as on a USB stick: a fresh image made with mkfs.vfat and mounted with the
+// FUSE driver fusefat at `mount_point` (created) for the life of the object. FAT has no
+// O_TMPFILE, no hard links, no owners and no modes, and this driver refuses chmod and chown.
+// Needs root, /dev/fuse, and Debian's dosfstools and fusefat.
+class FatMount {
+ public:
+  FatMount(const std::string& image, const std::string& mount_point);
+  ~FatMount();
+  FatMount(const FatMount&) = delete;
+  FatMount& operator=(const FatMount&) = delete;
+
+  bool mounted() const { return problem_.empty(); }
+  const std::string& problem() const { return problem_; }  // why it is not mounted
+  const std::string& path() const { return mount_point_; }
+
+ private:
+  std::string mount_point_;
+  std::string problem_;
+  int driver_ = -1;  // the fusefat process
+};
+
 // What SIGKILL at random moments left of a save run over and over.
 struct KillTally {
   int trials = 0;
@@ -55,9 +88,10 @@ using KillSort = std::function<int(const std::optional<std::string>& before,
                                    const std::optional<std::string>& now)>;
 
 // Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
-// moments, each within about two steps of its start. After each kill the file at `path` is
-// sorted; every other entry of its folder is a leftover, sorted the same way to tell whether
-// it is whole. `next_save` (when given) then runs, and the entries still left after it are
+// moments, each within two of its longest steps from its start. The moments come from a random
+// seed, printed with the tally; LORVANE_KILL_SEED=<seed> replays a run. After each kill the file at
+// `path` is sorted; every other entry of its folder is a leftover, sorted the same way to tell
+// whether it is whole. `next_save` (when given) then runs, and the entries still left after it are
 // counted; all of them are removed before the next trial. Prints the tally under `what`; the
 // child cannot outlive its deadline.
 KillTally KillAtRandomMoments(const char* what, const std::function<void()>& step, int trials,

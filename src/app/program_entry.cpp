@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "platform/program_path.h"
 #include "platform/widgets/services.h"
 
 namespace lorvane {
@@ -59,6 +60,13 @@ void ReleaseHeldMessages(QtMessageHandler handler) {
 }  // namespace
 
 int ProgramEntry(int argc, char** argv) {
+  // Found now, while the current directory is still the one the program was started in.
+  if (!FindProgramDirectory()) {
+    std::fprintf(stderr,
+                 "Lorvane cannot tell which folder its program file is in, so it cannot find "
+                 "Data/Set.ini.\n");
+    return 1;
+  }
   if (!DesktopAvailable()) {
     std::fprintf(stderr,
                  "Lorvane needs a graphical desktop: no display was found (DISPLAY is not set).\n");

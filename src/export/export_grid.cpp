@@ -31,6 +31,9 @@ std::string FailureReason(const FileFailure& why) {
     case FileError::kNotRegularFile: return Gbk("不是普通文件");
     case FileError::kNameTooLong: return Gbk("文件名太长");
     case FileError::kNoDirectory: return Gbk("文件夹不存在");
+    case FileError::kForeignLink: return Gbk("共享文件夹中的链接属于其他用户");
+    case FileError::kForeignFile: return Gbk("共享文件夹中的同名文件属于其他用户");
+    case FileError::kAccessNotKept: return Gbk("无法保留原文件的访问权限");
     case FileError::kNone:
     case FileError::kOther: break;
   }

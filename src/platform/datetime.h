@@ -22,4 +22,7 @@ inline int32_t GetMonth(const DateTime& t) { return t.month; }
 // Replaces the local clock; an empty function restores it.
 void SetClockForTesting(std::function<DateTime()> clock);
 
+// The system's own local clock; defined in the system's folder (posix/).
+DateTime SystemLocalDateTime();
+
 }  // namespace lorvane

@@ -1,5 +1,5 @@
 // GBK <-> Unicode at the edges of the program: widgets show Unicode, the workbook stores UTF-16.
-// Defined in platform/os_linux.cpp, with the other calls that exist only on Linux.
+// Defined in the system's folder (posix/gbk.cpp).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/program_path.h"
 #include "platform/gbk.h"
 #include "platform/ini.h"
 #include "platform/text.h"
