@@ -1,5 +1,5 @@
 // The pictures stored with the program: the window icon's stored images and its decoding.
-#include "platform/widgets/window_assets.h"
+#include "look/window_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
+#include "look/assets.h"
 #include "platform/ico.h"
 
 namespace lorvane {
