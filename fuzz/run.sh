@@ -7,8 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANE_FUZZ=ON -DLORVANE_FUZZ_ONLY=ON \
-      -DLORVANE_TESTS=OFF >/dev/null
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVANE_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_to_number fuzz_ini fuzz_text fuzz_jpeg fuzz_ico fuzz_xls
 
 # A fresh corpus per run: the fuzzer adds to it, and the fixtures in the tree stay as they are.

@@ -4,7 +4,7 @@
 # UBSan, and runs them under Qt's offscreen platform. Any use after free fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(widgets_gui_test main_window_gui_test)
+targets=(widgets_gui_test main_window_gui_test services_teardown_gui_test)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"

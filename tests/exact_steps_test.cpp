@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/exact_steps_internal.h"
+
 namespace lorvane {
 namespace {
 

@@ -106,7 +106,7 @@ TEST_F(ExportTest, BeforeAnyGenerationTheTitlesAndEmptyCellsAreSaved) {
   const XlsContents book = ReadXls(path);
   ASSERT_TRUE(book.ok) << book.error;
   ASSERT_EQ(book.sheets.size(), 1u);
-  const XlsSheet& sheet = book.sheets[0];
+  const ReadBackSheet& sheet = book.sheets[0];
   EXPECT_EQ(sheet.Cell(0, 0), "序列");
   EXPECT_EQ(sheet.Cell(0, 1), "统计月份");
   EXPECT_EQ(sheet.Cell(0, 14), "电商异地(件)");
@@ -128,7 +128,7 @@ TEST_F(ExportTest, GeneratedRowIsSavedExactlyAsTheGridShowsIt) {
   const XlsContents book = ReadXls(path);
   ASSERT_TRUE(book.ok) << book.error;
   ASSERT_EQ(book.sheets.size(), 1u);
-  const XlsSheet& sheet = book.sheets[0];
+  const ReadBackSheet& sheet = book.sheets[0];
   EXPECT_EQ(sheet.Cell(1, 1), "2023年5月");  // B2
   EXPECT_EQ(sheet.Number(1, 2), 10000);      // C2: the engine reads figures as numbers
   EXPECT_EQ(sheet.Number(1, 7), 7.28);       // H2

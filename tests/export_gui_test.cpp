@@ -58,16 +58,16 @@ class ExportFromWindowTest : public ::testing::Test {
 };
 
 // Reads the saved workbook; fails the test when it cannot.
-XlsSheet ReadSheet(const std::string& path) {
+ReadBackSheet ReadSheet(const std::string& path) {
   const XlsContents book = ReadXls(path);
   EXPECT_TRUE(book.ok) << book.error;
   EXPECT_EQ(book.sheets.size(), 1u);
-  return book.sheets.empty() ? XlsSheet{} : book.sheets[0];
+  return book.sheets.empty() ? ReadBackSheet{} : book.sheets[0];
 }
 
 TEST_F(ExportFromWindowTest, BeforeAnyGenerationTheRowIsBlankButItsNumber) {
   Export([&](QFileDialog* dialog) { TypeAndSave(dialog, program_.Join("empty")); });
-  const XlsSheet sheet = ReadSheet(program_.Join("empty.xls"));
+  const ReadBackSheet sheet = ReadSheet(program_.Join("empty.xls"));
   for (int c = 0; c < 15; ++c) {
     EXPECT_EQ(sheet.Type(0, c), "text") << c;
     EXPECT_EQ(sheet.Cell(0, c), testing::kReportColumnTitles[c]) << c;
@@ -86,7 +86,7 @@ TEST_F(ExportFromWindowTest, GeneratedRowLandsInTheWorkbook) {
   EXPECT_FALSE(window_->excel_app().HoldsApplication());
   EXPECT_FALSE(window_->excel_workbooks().HoldsWorkbook());
 
-  const XlsSheet sheet = ReadSheet(path);
+  const ReadBackSheet sheet = ReadSheet(path);
   EXPECT_EQ(sheet.rows, 2);
   EXPECT_EQ(sheet.columns, 15);
   EXPECT_EQ(sheet.cells.size(), 30u);

@@ -12,7 +12,7 @@
 
 #include <jpeglib.h>
 
-#include "platform/assets.h"
+#include "look/assets.h"
 
 // The largest single request to operator new since the last reset. Requests over 1 GiB fail
 // at once, so that a decoder that believes a header cannot take the machine down.

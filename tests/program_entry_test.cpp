@@ -21,7 +21,7 @@
 namespace lorvane {
 namespace {
 
-constexpr char kProgram[] = LORVANE_BINARY_DIR "/lorvane";
+constexpr char kProgram[] = LORVANE_PROGRAM;
 
 // An X display number with no server behind it on this machine.
 std::string UnreachableDisplay() {

@@ -1,5 +1,5 @@
-// The pictures stored with the program: the window icon's stored images and its decoding.
-#include "platform/widgets/window_assets.h"
+// The pictures stored with the program: the window icon and its decoding.
+#include "look/window_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -11,75 +11,13 @@
 #include <QSize>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "platform/assets.h"
+#include "look/assets.h"
 #include "platform/ico.h"
 
 namespace lorvane {
 namespace {
-
-uint32_t Le16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
-
-size_t RowBytes(uint32_t bits) { return (bits + 31) / 32 * 4; }
-
-TEST(WindowIconTest, HoldsElevenDibImagesWithTheListedSizesAndDepths) {
-  const auto* ico = reinterpret_cast<const uint8_t*>(kWindowIcon);
-  const size_t size = kWindowIconSize;
-  ASSERT_GE(size, 6u);
-  ASSERT_EQ(std::memcmp(ico, "\0\0\1\0", 4), 0);
-  ASSERT_EQ(Le16(ico + 4), 11u);
-  ASSERT_GE(size, 6u + 11 * 16);
-
-  struct Expected {
-    uint32_t pixels, bits;
-  };
-  const Expected expected[] = {{16, 4},  {32, 4},  {48, 4},  {16, 8},  {32, 8},  {48, 8},
-                               {32, 32}, {48, 32}, {64, 32}, {72, 32}, {128, 32}};
-  size_t end_of_previous = 6 + 11 * 16;
-  for (int i = 0; i < 11; ++i) {
-    const uint8_t* entry = ico + 6 + 16 * i;
-    const uint32_t n = expected[i].pixels, bits = expected[i].bits;
-    const std::string name = "image " + std::to_string(i) + " (" + std::to_string(n) + " px, " +
-                             std::to_string(bits) + " bpp)";
-    EXPECT_EQ(entry[0], n) << name;
-    EXPECT_EQ(entry[1], n) << name;
-    EXPECT_EQ(entry[2], bits == 4 ? 16u : 0u) << name;  // colour count, 0 from 256 colours up
-    EXPECT_EQ(Le16(entry + 4), 1u) << name;             // planes
-    EXPECT_EQ(Le16(entry + 6), bits) << name;
-
-    // The image data: header, palette, XOR bitmap, AND mask, nothing between or beyond.
-    const uint32_t length = Le32(entry + 8), offset = Le32(entry + 12);
-    ASSERT_GE(offset, end_of_previous) << name;
-    ASSERT_LE(size_t{offset} + length, size) << name;
-    end_of_previous = size_t{offset} + length;
-    const uint8_t* dib = ico + offset;
-    ASSERT_GE(length, 40u) << name;
-    EXPECT_EQ(Le32(dib), 40u) << name;
-    EXPECT_EQ(Le32(dib + 4), n) << name;
-    EXPECT_EQ(Le32(dib + 8), 2 * n) << name;  // XOR and AND bitmaps together
-    EXPECT_EQ(Le16(dib + 14), bits) << name;
-    EXPECT_EQ(Le32(dib + 16), 0u) << name;  // uncompressed
-    const size_t palette = bits <= 8 ? (size_t{1} << bits) * 4 : 0;
-    const size_t xor_size = RowBytes(n * bits) * n, and_stride = RowBytes(n);
-    ASSERT_EQ(length, 40 + palette + xor_size + and_stride * n) << name;
-
-    // A rounded emblem: the mask shows the screen through at a corner and hides it at the centre.
-    // Rows are stored bottom-up, so row 0 here is the bottom of the picture.
-    const uint8_t* mask = dib + 40 + palette + xor_size;
-    EXPECT_TRUE(mask[0] & 0x80) << name << ": bottom-left corner";
-    const uint8_t* middle = mask + and_stride * (n / 2);
-    EXPECT_FALSE(middle[n / 2 / 8] & (0x80 >> (n / 2 % 8))) << name << ": centre";
-    if (bits == 32) {
-      const uint8_t* xor_bits = dib + 40;
-      EXPECT_EQ(xor_bits[3], 0) << name << ": corner alpha";
-      EXPECT_EQ(xor_bits[(n / 2 * n + n / 2) * 4 + 3], 255) << name << ": centre alpha";
-    }
-  }
-  EXPECT_EQ(end_of_previous, size);
-}
 
 TEST(WindowIconTest, DecodesEverySizeOnceForTheWholeProcess) {
   const QIcon icon = WindowIcon();

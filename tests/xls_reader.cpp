@@ -49,17 +49,17 @@ std::string Unescape(const std::string& escaped) {
 
 }  // namespace
 
-std::string XlsSheet::Cell(int row, int column) const {
+std::string ReadBackSheet::Cell(int row, int column) const {
   auto it = cells.find({row, column});
   return it == cells.end() ? std::string() : it->second.value;
 }
 
-std::string XlsSheet::Type(int row, int column) const {
+std::string ReadBackSheet::Type(int row, int column) const {
   auto it = cells.find({row, column});
   return it == cells.end() ? std::string() : it->second.type;
 }
 
-std::optional<double> XlsSheet::Number(int row, int column) const {
+std::optional<double> ReadBackSheet::Number(int row, int column) const {
   auto it = cells.find({row, column});
   return it == cells.end() ? std::nullopt : it->second.number;
 }
@@ -112,7 +112,7 @@ XlsContents ReadXls(const std::string& path) {
     std::string kind;
     words >> kind;
     if (kind == "sheet") {
-      XlsSheet sheet;
+      ReadBackSheet sheet;
       std::string name;
       words >> name >> sheet.rows >> sheet.columns;
       sheet.name = Unescape(name);

@@ -17,7 +17,8 @@ struct XlsCell {
   std::optional<double> number;  // the number of a number cell, every bit as xlrd read it
 };
 
-struct XlsSheet {
+// A sheet as the reader read it back from the file.
+struct ReadBackSheet {
   std::string name;
   int rows = 0;
   int columns = 0;
@@ -33,7 +34,7 @@ struct XlsSheet {
 struct XlsContents {
   bool ok = false;
   std::string error;  // what went wrong, or what the reader logged
-  std::vector<XlsSheet> sheets;
+  std::vector<ReadBackSheet> sheets;
 };
 
 // Fails (ok false) when the reader is missing, cannot read the file, or logs a complaint.
@@ -56,7 +57,7 @@ std::string EscapeForReader(std::u16string_view text);
 }  // namespace lorvane::testing
 
 namespace lorvane {
+using testing::ReadBackSheet;
 using testing::ReadXls;
 using testing::XlsContents;
-using testing::XlsSheet;
 }  // namespace lorvane

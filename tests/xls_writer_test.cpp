@@ -452,7 +452,7 @@ TEST_F(XlrdRoundTrip, NumbersReadBackBitForBitBesideTexts) {
   const lorvane::testing::XlsContents book = lorvane::testing::ReadXls(path);
   ASSERT_TRUE(book.ok) << book.error;
   ASSERT_EQ(book.sheets.size(), 1u);
-  const lorvane::testing::XlsSheet& read = book.sheets[0];
+  const lorvane::testing::ReadBackSheet& read = book.sheets[0];
   EXPECT_EQ(read.rows, 3);
   EXPECT_EQ(read.columns, 12);
   for (uint16_t c = 0; c < std::size(numbers); ++c) {

@@ -8,14 +8,14 @@
 #include "app/total_input.h"
 #include "export/export_grid.h"
 #include "grid/report_grid_layout.h"
+#include "look/window_assets.h"
+#include "look/window_head.h"
 #include "platform/gbk.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 #include "platform/thread.h"
 #include "platform/ui_dispatch.h"
 #include "platform/widgets/fonts.h"
-#include "platform/widgets/window_assets.h"
-#include "platform/widgets/window_head.h"
 #include "settings/coefficient_window.h"
 
 namespace lorvane {

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "report/exact_steps_internal.h"
+
 namespace lorvane {
 namespace exact_steps {
 

@@ -19,22 +19,4 @@ double ProductOfStep(double a, double b);
 double DifferenceOfStep(double a, double b);
 double SumOfStep(double a, double b);
 
-namespace exact_steps {
-
-// The 128-bit integers the steps are formed in: the compiler's own type where it has one,
-// otherwise two 64-bit words. The steps above use the first that exists; both forms stay
-// available so that each can be checked.
-struct TwoWords;
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 NativeWide;
-#endif
-
-template <class Wide>
-double Product(double a, double b);
-template <class Wide>
-double Difference(double a, double b);
-template <class Wide>
-double Sum(double a, double b);
-
-}  // namespace exact_steps
 }  // namespace lorvane

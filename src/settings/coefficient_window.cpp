@@ -4,10 +4,10 @@
 #include <QRect>
 #include <vector>
 
+#include "look/window_head.h"
 #include "platform/gbk.h"
 #include "platform/text.h"
 #include "platform/widgets/fonts.h"
-#include "platform/widgets/window_head.h"
 #include "report/report.h"
 
 namespace lorvane {

@@ -9,6 +9,9 @@
 #include <QThread>
 #include <QTranslator>
 #include <QWidget>
+#include <future>
+#include <memory>
+#include <mutex>
 
 #include "platform/message_box.h"
 #include "platform/ui_dispatch.h"
@@ -18,16 +21,54 @@
 namespace lorvane {
 namespace {
 
-void RunOnApplicationThread(const std::function<void()>& work) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || QThread::currentThread() == app->thread()) {
-    work();
-    return;
+// The application that work from other threads is handed to. Set when the services are
+// installed, cleared by a post routine, which the application's destructor runs before its
+// QObject part goes; work is posted only under the lock, so never to an application that is
+// gone, and never after its destructor has dropped the calls still waiting.
+std::mutex g_application_mutex;
+QCoreApplication* g_application = nullptr;
+
+void ForgetApplication() {
+  std::lock_guard<std::mutex> lock(g_application_mutex);
+  g_application = nullptr;
+}
+
+void RememberApplication() {
+  {
+    std::lock_guard<std::mutex> lock(g_application_mutex);
+    if (g_application == QCoreApplication::instance()) return;
+    g_application = QCoreApplication::instance();
   }
-  // If the application goes away first, Qt releases the waiting caller when it drops the
-  // undelivered call, so a late worker thread cannot hang the exit.
-  QMetaObject::invokeMethod(
-      app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+  qAddPostRoutine(ForgetApplication);
+}
+
+// Work that comes once the application is going is dropped: the windows and message boxes it
+// was for go with the application.
+void RunOnApplicationThread(const std::function<void()>& work) {
+  std::future<void> done;
+  {
+    std::lock_guard<std::mutex> lock(g_application_mutex);
+    if (g_application == nullptr) return;
+    if (QThread::currentThread() != g_application->thread()) {
+      // The posted call alone holds the promise: run, it keeps it; dropped undelivered by the
+      // application's destructor, it breaks it. Either way the caller stops waiting, and it
+      // waits outside the lock, which that destructor takes.
+      auto promise = std::make_shared<std::promise<void>>();
+      done = promise->get_future();
+      QMetaObject::invokeMethod(
+          g_application,
+          [&work, promise] {
+            work();
+            promise->set_value();
+          },
+          Qt::QueuedConnection);
+    }
+  }
+  if (done.valid()) {
+    done.wait();
+  } else {
+    work();
+  }
 }
 
 // The platform's dialog and message-box buttons carry their words alone, no icons.
@@ -55,6 +96,7 @@ void InstallQtTranslation() {
 }  // namespace
 
 void InstallWidgetServices() {
+  RememberApplication();
   InstallUiDispatcher(RunOnApplicationThread);
   InstallMessageBoxHandler([](const std::string& content, int flags, const std::string& caption) {
     int pressed = 0;

@@ -8,7 +8,8 @@ class QWidget;
 namespace lorvane {
 
 // Installs the UI dispatcher (work from other threads runs on the QApplication's thread, the
-// caller waiting), the message box handler, the fonts, Qt's own Chinese words (qtbase_zh_CN
+// caller waiting; once the QApplication's destruction has begun, work is dropped and the caller
+// released), the message box handler, the fonts, Qt's own Chinese words (qtbase_zh_CN
 // from Qt's translations directory, when it is there), dialog buttons without icons and the
 // rule that the program ends with its last window. Call once, after the QApplication exists.
 void InstallWidgetServices();

@@ -1,9 +1,9 @@
-#include "platform/widgets/window_assets.h"
+#include "look/window_assets.h"
 
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/assets.h"
+#include "look/assets.h"
 #include "platform/ico.h"
 
 namespace lorvane {

@@ -1,7 +1,7 @@
-#include "platform/widgets/window_head.h"
+#include "look/window_head.h"
 
+#include "look/window_assets.h"
 #include "platform/widgets/fonts.h"
-#include "platform/widgets/window_assets.h"
 
 namespace lorvane {
 namespace {
