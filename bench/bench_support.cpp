@@ -35,6 +35,14 @@ void NineReads(const std::string& path) {
   }
 }
 
+void PlainWrite(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  const ssize_t n = write(fd, bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(n);
+  close(fd);
+}
+
 namespace {
 using Clock = std::chrono::steady_clock;
 

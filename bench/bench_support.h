@@ -1,11 +1,12 @@
-// Shared by the benchmarks: a program directory holding the default Set.ini, the floor of
-// nine plain reads of that file, and the ratio printed against a floor.
+// Shared by the benchmarks: a program directory holding the default Set.ini, the floors of
+// nine plain reads of that file and of one plain write, and the ratio printed against a floor.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace lorvane::bench {
 
@@ -14,6 +15,9 @@ std::string PrepareProgramDirectory();
 
 // Nine open/read/close of the file, as plain POSIX calls.
 void NineReads(const std::string& path);
+
+// One open/write/close that creates or empties the file: the least a save can do.
+void PlainWrite(const std::string& path, std::string_view bytes);
 
 // Runs `work` and `floor` repeatedly for about `seconds` each and prints the ratio of their
 // mean times under `label`; returns the ratio.

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   lorvane::bench::PrintMedianRatio(
       "ExportGridToExcel vs one plain write of the same bytes",
       [&] { lorvane::ExportGridToExcel(grid, app, workbooks, dialog); },
-      [&] { lorvane::WriteBytesToFile(floor_path, bytes); }, kRuns);
+      [&] { lorvane::bench::PlainWrite(floor_path, bytes); }, kRuns);
   delete window;
   return 0;
 }

@@ -3,7 +3,6 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -513,10 +512,8 @@ TEST(ReplaceFileAtomically, AnotherUsersFileBecomesTheSaversWithTheGroupNoWiderT
   WriteAll(path, "old");
   ASSERT_EQ(chown(path.c_str(), kAnotherUser, kAnotherUser), 0);
   ASSERT_EQ(chmod(path.c_str(), 0662), 0);
-  const int result = RunInChild([&] {
-    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 100;
-    return ReplaceFileAtomically(path, "new") ? 0 : 1;
-  });
+  const int result =
+      testing::RunAsNobody([&] { return ReplaceFileAtomically(path, "new") ? 0 : 1; });
   ASSERT_EQ(result, 0) << "100: could not become nobody";
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);

@@ -274,15 +274,22 @@ TEST(WriteIniItem, RefusesDirectoryAtThePath) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
+// Root reads any file, so as root the write runs as nobody, in a folder and on a file of nobody's.
 TEST(WriteIniItem, LeavesAnUnreadableFileAlone) {
-  if (RunningAsRoot()) GTEST_SKIP() << "root reads any file";
   ScratchDirectory dir;
   std::string path = dir.Join("wo.ini");
   const std::string original = "[s]\r\nk=1\r\nother=keep\r\n";
   WriteAll(path, original);
   ASSERT_EQ(chmod(path.c_str(), 0200), 0);
   // Taking the unreadable file as empty would replace it by a file holding one key.
-  EXPECT_FALSE(WriteIniItem(path, "s", "k", "2"));
+  auto write = [&] { return WriteIniItem(path, "s", "k", "2") ? 1 : 0; };
+  if (RunningAsRoot()) {
+    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(testing::RunAsNobody(write), 0) << "1: written; 100: could not become nobody";
+  } else {
+    EXPECT_EQ(write(), 0);
+  }
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   EXPECT_EQ(ReadAll(path), original);
 }

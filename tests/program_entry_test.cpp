@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -86,44 +87,65 @@ TEST(ProgramEntry, WithoutAReachableDisplayPrintsOneLineAndExitsWithOne) {
             "Lorvane needs a graphical desktop: the display could not be opened.\n");
 }
 
-// Without /proc (a minimal chroot, a mount namespace without it) the program finds its folder
-// from the path it was started with, never from the current directory.
-class WithoutProc : public ::testing::Test {
+// The program copied into a folder of its own, started in a child with a mount namespace of its
+// own, from another folder.
+class ProgramCopy : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing::RunningAsRoot()) {
-      LORVANE_SKIP_UNLESS_CI("unmounting /proc in a mount namespace of its own needs root");
+      LORVANE_SKIP_UNLESS_CI("changing mounts in a mount namespace of its own needs root");
     }
     ASSERT_EQ(mkdir(scratch_.Join("program").c_str(), 0755), 0);
     ASSERT_EQ(mkdir(scratch_.Join("elsewhere").c_str(), 0755), 0);
     std::filesystem::copy_file(kProgram, program_);
   }
 
-  // Starts the program copy in a child without /proc, from "elsewhere"; `start` execs it.
-  pid_t Start(const std::function<void()>& start) {
+  // `prepare` changes the child's mounts; `start` execs the program.
+  pid_t Start(const std::function<bool()>& prepare, const std::function<void()>& start) {
     const pid_t child = fork();
     if (child != 0) return child;
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     const int errors = open(scratch_.Join("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(errors, STDERR_FILENO);
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        umount2("/proc", MNT_DETACH) != 0 || chdir(scratch_.Join("elsewhere").c_str()) != 0) {
-      _exit(126);
-    }
+    if (!prepare() || chdir(scratch_.Join("elsewhere").c_str()) != 0) _exit(126);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     start();
     _exit(127);
   }
 
+  // The exit code of a child that must end by itself within the deadline; -1 otherwise.
+  static int ExitCode(pid_t child) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Errors() { return testing::ReadAll(scratch_.Join("stderr")); }
+
   testing::ScratchDirectory scratch_{false};
   const std::string program_ = scratch_.Join("program/lorvane");
 };
 
-TEST_F(WithoutProc, DataSetIniAppearsBesideTheProgramAndNothingInTheCurrentFolder) {
-  const pid_t child =
-      Start([] { execl("../program/lorvane", "lorvane", static_cast<char*>(nullptr)); });
+// Without /proc (a minimal chroot, a mount namespace without it) the program finds its folder
+// from the path it was started with, never from the current directory.
+bool WithoutProc() {
+  return testing::EnterOwnMountNamespace("/proc") && umount2("/proc", MNT_DETACH) == 0;
+}
+
+using WithoutProcTest = ProgramCopy;
+
+TEST_F(WithoutProcTest, DataSetIniAppearsBesideTheProgramAndNothingInTheCurrentFolder) {
+  const pid_t child = Start(
+      WithoutProc, [] { execl("../program/lorvane", "lorvane", static_cast<char*>(nullptr)); });
   ASSERT_GT(child, 0);
   const std::string set_ini = scratch_.Join("program/Data/Set.ini");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -135,39 +157,53 @@ TEST_F(WithoutProc, DataSetIniAppearsBesideTheProgramAndNothingInTheCurrentFolde
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_FALSE(WIFEXITED(status)) << "exit " << WEXITSTATUS(status) << ": "
-                                  << testing::ReadAll(scratch_.Join("stderr"));
+  EXPECT_FALSE(WIFEXITED(status)) << "exit " << WEXITSTATUS(status) << ": " << Errors();
   EXPECT_EQ(testing::ReadAll(set_ini).size(), 186u);
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.Join("elsewhere")));
 }
 
 // Started through a descriptor, the program's path is /dev/fd/N, which means nothing without
 // /proc: the program says it cannot find its folder, and writes nothing anywhere.
-TEST_F(WithoutProc, AProgramThatCannotFindItsFolderSaysSoInOneLineAndExitsWithOne) {
+TEST_F(WithoutProcTest, AProgramThatCannotFindItsFolderSaysSoInOneLineAndExitsWithOne) {
   const int fd = open(program_.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
-  const pid_t child = Start([fd] {
+  const pid_t child = Start(WithoutProc, [fd] {
     char* const argv[] = {const_cast<char*>("lorvane"), nullptr};
     syscall(SYS_execveat, fd, "", argv, environ, AT_EMPTY_PATH);
   });
   close(fd);
   ASSERT_GT(child, 0);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      FAIL() << "the program did not end";
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(testing::ReadAll(scratch_.Join("stderr")),
+  EXPECT_EQ(ExitCode(child), 1);
+  EXPECT_EQ(Errors(),
             "Lorvane cannot tell which folder its program file is in, so it cannot find "
             "Data/Set.ini.\n");
   EXPECT_TRUE(std::filesystem::is_empty(scratch_.Join("elsewhere")));
+  EXPECT_FALSE(std::filesystem::exists(scratch_.Join("program/Data")));
+}
+
+// Without a GBK converter every Chinese text would be garbage: the program does not start.
+TEST_F(ProgramCopy, WithoutAGbkConverterSaysSoInOneLineAndExitsWithOne) {
+  std::vector<std::string> converters;  // /usr/lib/<triplet>/gconv, where GBK.so lies
+  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib")) {
+    if (std::filesystem::exists(entry.path() / "gconv" / "GBK.so")) {
+      converters.push_back((entry.path() / "gconv").string());
+    }
+  }
+  ASSERT_FALSE(converters.empty()) << "no GBK.so under /usr/lib/*/gconv";
+  const pid_t child = Start(
+      [&] {
+        if (!testing::EnterOwnMountNamespace(converters.front())) return false;
+        for (const std::string& folder : converters) {
+          if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") != 0) return false;
+        }
+        return true;
+      },
+      [] { execl("../program/lorvane", "lorvane", static_cast<char*>(nullptr)); });
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(ExitCode(child), 1);
+  EXPECT_EQ(Errors(),
+            "Lorvane cannot convert GBK text: the system has no GBK converter (glibc's gconv "
+            "modules).\n");
   EXPECT_FALSE(std::filesystem::exists(scratch_.Join("program/Data")));
 }
 

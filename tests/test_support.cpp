@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -77,11 +78,33 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options) {
+int RunAsNobody(const std::function<int()>& body, unsigned deadline_seconds) {
+  return RunInChild(
+      [&] {
+        constexpr uid_t kNobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) return 100;
+        return body();
+      },
+      deadline_seconds);
+}
+
+bool EnterOwnMountNamespace(const std::string& path) {
   if (unshare(CLONE_NEWNS) != 0) return false;
-  // Keep the mount from propagating back to the parent's namespace.
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  return mount("tmpfs", directory.c_str(), "tmpfs", 0, options) == 0;
+  // A private mount propagates nothing back to the parent's namespace. In a chroot "/" need
+  // not be a mount at all (EINVAL): then the nearest mount at or above the path is made private.
+  std::string at = path;
+  for (;;) {
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+    if (errno != EINVAL || at.empty() || at == "/") return false;
+    if (mount(nullptr, at.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+    if (errno != EINVAL) return false;
+    at = at.substr(0, at.rfind('/'));
+  }
+}
+
+bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options) {
+  return EnterOwnMountNamespace(directory) &&
+         mount("tmpfs", directory.c_str(), "tmpfs", 0, options) == 0;
 }
 bool InContinuousIntegration() {
   const char* ci = std::getenv("CI");

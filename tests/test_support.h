@@ -34,8 +34,17 @@ bool RunningAsRoot();
 // a lock) thus fails its test instead of hanging the run.
 int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10);
 
-// In a child process only: gives it a mount namespace of its own and mounts a fresh tmpfs with
-// `options` ("size=16k", "ro") on the directory. False where mounting is not allowed.
+// RunInChild as nobody (user and group 65534, no other groups); 100 when the child could not
+// become nobody. Root reads and writes what it likes, so a case about permissions runs so.
+int RunAsNobody(const std::function<int()>& body, unsigned deadline_seconds = 10);
+
+// In a child process only: gives it a mount namespace of its own in which the mounts at and
+// around `path` are private, so that nothing mounted or unmounted there reaches any other
+// namespace. False where that is not allowed.
+bool EnterOwnMountNamespace(const std::string& path);
+
+// In a child process only: EnterOwnMountNamespace, then a fresh tmpfs with `options`
+// ("size=16k", "ro") on the directory. False where mounting is not allowed.
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options);
 
 // True in a CI run (CI=true), where every test must run: what would skip elsewhere fails there.

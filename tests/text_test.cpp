@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace lorvane {
 namespace {
 
@@ -109,7 +111,7 @@ TEST(TextLocale, PointIgnoresLocale) {
   const std::string saved = std::setlocale(LC_ALL, nullptr);
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
       std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no comma locale installed";
+    LORVANE_SKIP_UNLESS_CI("no comma locale (bash scripts/ensure-locale.sh makes de_DE.UTF-8)");
   }
   const std::string one_and_half = ToText(1.5);
   const double parsed = ToNumber("2.25");

@@ -384,11 +384,7 @@ class XlrdRoundTrip : public ::testing::Test {
  protected:
   void SetUp() override {
     if (XlrdAvailable()) return;
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string(ci) == "true") {
-      FAIL() << "/usr/bin/python3 cannot import xlrd (Debian package python3-xlrd)";
-    }
-    GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd (Debian package python3-xlrd)";
+    LORVANE_SKIP_UNLESS_CI("/usr/bin/python3 cannot import xlrd (apt-get install python3-xlrd)");
   }
 
   // Runs read_xls.py with `arguments`; its output and stderr, the test failing unless it

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "platform/gbk.h"
 #include "platform/program_path.h"
 #include "platform/widgets/services.h"
 
@@ -60,6 +61,12 @@ void ReleaseHeldMessages(QtMessageHandler handler) {
 }  // namespace
 
 int ProgramEntry(int argc, char** argv) {
+  if (!GbkConversionWorks()) {
+    std::fprintf(stderr,
+                 "Lorvane cannot convert GBK text: the system has no GBK converter (glibc's "
+                 "gconv modules).\n");
+    return 1;
+  }
   // Found now, while the current directory is still the one the program was started in.
   if (!FindProgramDirectory()) {
     std::fprintf(stderr,

@@ -18,9 +18,6 @@ bool FileExists(const std::string& path);
 // Creates that one directory when its parent exists; false when it cannot (also when it exists).
 bool MakeDirectory(const std::string& path);
 
-// Creates the file or empties an existing one and writes exactly the bytes; false on any failure.
-bool WriteBytesToFile(const std::string& path, std::string_view bytes);
-
 // The largest file ReadFileBytes reads.
 inline constexpr size_t kMaxReadBytes = size_t{1} << 20;
 

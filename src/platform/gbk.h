@@ -13,6 +13,10 @@ std::string GbkToUtf8(std::string_view gbk);
 std::u16string GbkToUtf16(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 
+// True when the system can convert both ways; without it every Chinese text would come out
+// as garbage, so the program does not start.
+bool GbkConversionWorks();
+
 // A GBK constant from its UTF-8 spelling in the source: Gbk("系数").
 inline std::string Gbk(std::string_view utf8) { return Utf8ToGbk(utf8); }
 

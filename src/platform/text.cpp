@@ -221,10 +221,9 @@ double RoundHalfAway(double value, int32_t places) {
 
   // Each step is its own double operation: the products and sums are rounded where they
   // stand, which is what makes 26433.5 - 1 ulp stay below the half.
-  const double scale = places == 0 ? 1.0 : std::pow(10.0, std::abs(places));
-  double scaled = magnitude;
-  if (places > 0) scaled = magnitude * scale;
-  if (places < 0) scaled = magnitude / scale;
+  // No scaling at all for 0 places, as the counts are rounded.
+  const double scale = places > 0 ? std::pow(10.0, places) : 1.0;
+  const double scaled = places > 0 ? magnitude * scale : magnitude;
   if (std::isinf(scaled)) return value;  // too large to have any digits at that place
 
   const double nudged = scaled + 1e-12;
@@ -232,9 +231,7 @@ double RoundHalfAway(double value, int32_t places) {
   const double fraction = nudged - whole;
   if (fraction >= 0.5) whole += 1;
 
-  double result = whole;
-  if (places > 0) result = whole / scale;
-  if (places < 0) result = whole * scale;
+  const double result = places > 0 ? whole / scale : whole;
   return negative ? -result : result;
 }
 

@@ -38,7 +38,8 @@ std::string ToText(double value);
 //   ToNumber("\xA3\xB1\xA3\xB2") (full-width "12") -> 12
 double ToNumber(std::string_view text);
 
-// Half away from zero on the magnitude, with the 1e-12 tolerance; places 0 or 2.
+// Half away from zero on the magnitude, with the 1e-12 tolerance; places 0 or 2 (a count or
+// money: no caller rounds to tens or beyond, and places below 0 count as 0).
 //   RoundHalfAway(14.5, 0)    -> 15        RoundHalfAway(-14.5, 0) -> -15
 //   RoundHalfAway(50 * 0.29, 0) -> 15      (14.499999999999998 rescued by the tolerance)
 //   RoundHalfAway(0.145, 2)   -> 0.15

@@ -558,14 +558,6 @@ bool FileExists(const std::string& path) {
 
 bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
-bool WriteBytesToFile(const std::string& path, std::string_view bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAllTo(fd, bytes);
-  ok = (close(fd) == 0) && ok;
-  return ok;
-}
-
 std::optional<std::string> ReadFileBytes(const std::string& path) {
   // Only a regular file is opened at all: opening a device can itself do something, and a
   // FIFO without a writer would block. O_NONBLOCK covers what the path becomes between the
