@@ -127,16 +127,19 @@ TEST(FormWindowTest, BringToFrontRestoresAMinimisedWindow) {
 }
 
 TEST(FormWindowTest, AnImmovableWindowGoesBackOnceMovedAndAMovableOneStays) {
-  for (bool movable : {false, true}) {
-    SCOPED_TRACE(movable);
-    Form form;
-    form.window->SetMovable(movable);
-    ShowActive(form.window);
-    const QPoint placed = form.window->pos();
-    form.window->move(placed + QPoint(40, 30));
-    Wait(700);
-    EXPECT_EQ(form.window->pos(), movable ? placed + QPoint(40, 30) : placed);
-  }
+  Form movable, immovable;
+  immovable.window->SetMovable(false);
+  ShowActive(movable.window);
+  ShowActive(immovable.window);
+  const QPoint movable_at = movable.window->pos(), immovable_at = immovable.window->pos();
+  const QPoint offset(40, 30);
+  // The movable window is moved first: by the time the immovable one is back, the movable one
+  // has had longer to go back, had it been going to.
+  movable.window->move(movable_at + offset);
+  immovable.window->move(immovable_at + offset);
+  ASSERT_EQ(immovable.window->pos(), immovable_at + offset);
+  EXPECT_TRUE(WaitFor([&] { return immovable.window->pos() == immovable_at; }));
+  EXPECT_EQ(movable.window->pos(), movable_at + offset);
 }
 
 }  // namespace

@@ -25,8 +25,6 @@ bool WaitFor(const std::function<bool()>& condition, int deadline_ms) {
   return QTest::qWaitFor(condition, deadline_ms);
 }
 
-void Wait(int milliseconds) { QTest::qWait(milliseconds); }
-
 void Press(QWidget* widget, QPoint position) {
   QTest::mousePress(HandleOf(widget), Qt::LeftButton, Qt::NoModifier, InWindow(widget, position));
 }

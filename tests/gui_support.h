@@ -25,7 +25,6 @@ namespace lorvane::testing {
 
 // Runs the event loop until the condition holds; false once the deadline has passed without it.
 bool WaitFor(const std::function<bool()>& condition, int deadline_ms = 2000);
-void Wait(int milliseconds);
 
 // Input goes to the top-level QWindow, as the window system delivers it, so that a press moves
 // the focus first and shortcuts see a key before the focused widget does. Positions are in the

@@ -6,11 +6,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVariant>
+#include <algorithm>
 
 #include "gui_support.h"
 #include "platform/gbk.h"
@@ -142,11 +146,17 @@ TEST_F(CommonDlgTest, ThePatternMatchesFilesInAnyLetterCase) {
     testing::WriteAll(scratch.Join(name), "x");
   QStringList shown;
   QtCommonDlg::SetDialogOpenedHookForTesting([&](QFileDialog* file_dialog) {
-    file_dialog->setDirectory(folder);
     auto* list = file_dialog->findChild<QListView*>(U("listView"));
     ASSERT_NE(list, nullptr);
-    WaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 3; });
-    Wait(100);  // let the folder finish loading, d.txt included if it were to show
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
+    ASSERT_NE(files, nullptr);
+    // Once the folder has loaded, every file it lists is a row, d.txt included if it were to show.
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    file_dialog->setDirectory(folder);
+    ASSERT_TRUE(WaitFor([&] {
+      return std::any_of(loaded.begin(), loaded.end(),
+                         [&](const QList<QVariant>& signal) { return signal[0] == folder; });
+    }));
     for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
       const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
       if (!list->isRowHidden(row) && (list->model()->flags(index) & Qt::ItemIsEnabled)) {
