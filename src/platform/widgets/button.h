@@ -15,8 +15,7 @@ class Button : public QPushButton {
   // Takes the focus on a click and on Tab; Space on the focused button clicks it.
   Button(QWidget* parent, const char* name, const QRect& rect);
 
-  std::string Caption() const;  // GBK
-  void SetCaption(const std::string& gbk);
+  void SetCaption(const std::string& gbk);            // GBK
   void SetFont(const QFont& font) { setFont(font); }  // default: the application's GUI font
 
   // Raised for a mouse click, Space, and the window's Enter when this is its default button.

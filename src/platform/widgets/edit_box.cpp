@@ -215,16 +215,6 @@ void EditBox::SetTextColor(const QColor& color) { SetEditorColor(QPalette::Text,
 
 void EditBox::SetBackgroundColor(const QColor& color) { SetEditorColor(QPalette::Base, color); }
 
-void EditBox::SetAlignment(Qt::Alignment alignment) {
-  if (line_) {
-    line_->setAlignment(alignment);
-    return;
-  }
-  QTextOption option = note_->document()->defaultTextOption();
-  option.setAlignment(alignment);
-  note_->document()->setDefaultTextOption(option);
-}
-
 QWidget* EditBox::Editor() const {
   if (line_) return line_;
   return note_;

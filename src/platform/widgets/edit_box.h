@@ -48,7 +48,6 @@ class EditBox : public QWidget {
   // draws its text in the disabled-text colour (109, 109, 109) on the face colour.
   void SetTextColor(const QColor& color);
   void SetBackgroundColor(const QColor& color);
-  void SetAlignment(Qt::Alignment alignment);
 
   // The inner widget that takes the keyboard focus for the box.
   QWidget* Editor() const;
