@@ -9,9 +9,11 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -37,9 +39,15 @@ TEST(EditBoxTest, TypingFilterDropsRejectedCharactersButNotControlKeysOrPaste) {
   EXPECT_EQ(form.box->Text(), "12-3");
   Key(form.window, Qt::Key_Backspace);
   EXPECT_EQ(form.box->Text(), "12-");
+  Key(form.window, Qt::Key_Home);
+  // Delete comes from X11 with the text DEL, a control character like Backspace's.
+  QTest::sendKeyEvent(QTest::Click, form.window->windowHandle(), Qt::Key_Delete, U("\x7f"),
+                      Qt::NoModifier);
+  EXPECT_EQ(form.box->Text(), "2-");
+  Key(form.window, Qt::Key_End);
   QGuiApplication::clipboard()->setText(U("  42kg"));
   Key(form.window, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(form.box->Text(), "12-  42kg");
+  EXPECT_EQ(form.box->Text(), "2-  42kg");
   form.box->SetText(Gbk("中文abc"));
   EXPECT_EQ(form.box->Text(), Gbk("中文abc"));
 }
@@ -54,6 +62,10 @@ TEST(EditBoxTest, TypingLimitStopsTypingButNeverShortensTheProgramsText) {
   Key(form.window, Qt::Key_A, Qt::ControlModifier);  // select all: typing replaces it
   Type(form.window, "9");
   EXPECT_EQ(form.box->Text(), "9");
+  QInputMethodEvent commit;  // several characters at once: as many as fit
+  commit.setCommitString(U("5678"));
+  QApplication::sendEvent(form.box->Editor(), &commit);
+  EXPECT_EQ(form.box->Text(), "9567");
   form.box->SetText("1234567");
   EXPECT_EQ(form.box->Text(), "1234567");
   const std::string long_text(40000, '7');
