@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the widget tests whose claim is that nothing is touched once gone (a view outlived by
-# its model, a window closed before its start-up layout arrives) with AddressSanitizer and
-# UBSan, and runs them under Qt's offscreen platform. Any use after free fails the run.
+# its model, a window that deletes itself on Esc, a window closed before its start-up layout
+# arrives) with AddressSanitizer and UBSan, and runs them under Qt's offscreen platform. Any use
+# after free fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(widgets_gui_test main_window_gui_test services_teardown_gui_test)
+targets=(egrid_view_gui_test form_window_gui_test main_window_gui_test services_teardown_gui_test)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -145,6 +146,22 @@ TEST_F(MainWindowTest, TotalBoxTakesDigitsAndMinusOnly) {
   editor->setFocus();
   QTest::keyClicks(editor, "1a.+ 2-3");
   EXPECT_EQ(window_->total_box()->Text(), "12-3");
+}
+
+// An input method commits several characters at once; each is filtered as if typed.
+TEST_F(MainWindowTest, TotalBoxKeepsTheDigitsAndMinusOfAnInputMethodCommit) {
+  Open();
+  QLineEdit* editor = TotalEditor();
+  editor->setFocus();
+  QTest::keyClicks(editor, "71");
+  QTest::keyClick(editor, Qt::Key_Left);
+  for (const char* commit : {"5x", "x5"}) {
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(commit));
+    QApplication::sendEvent(QApplication::focusObject(), &event);
+  }
+  EXPECT_EQ(window_->total_box()->Text(), "7551");
+  EXPECT_EQ(editor->cursorPosition(), 3);  // after the kept characters
 }
 
 TEST_F(MainWindowTest, TotalBoxRewritesItselfWhenTheFocusLeaves) {

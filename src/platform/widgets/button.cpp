@@ -15,8 +15,6 @@ Button::Button(QWidget* parent, const char* name, const QRect& rect) : QPushButt
   });
 }
 
-std::string Button::Caption() const { return FromQString(text()); }
-
 void Button::SetCaption(const std::string& gbk) { setText(ToQString(gbk)); }
 
 }  // namespace lorvane

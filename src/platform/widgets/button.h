@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/widgets/fonts.h"
+
 namespace lorvane {
 
 class Button : public QPushButton {
@@ -15,12 +17,15 @@ class Button : public QPushButton {
   // Takes the focus on a click and on Tab; Space on the focused button clicks it.
   Button(QWidget* parent, const char* name, const QRect& rect);
 
-  std::string Caption() const;  // GBK
-  void SetCaption(const std::string& gbk);
-  void SetFont(const QFont& font) { setFont(font); }  // default: the application's GUI font
+  void SetCaption(const std::string& gbk);  // GBK
+  // Default: the application's GUI font. Drawn at the window's device pixel ratio.
+  void SetFont(const QFont& font) { device_pixel_font_.Set(font); }
 
   // Raised for a mouse click, Space, and the window's Enter when this is its default button.
   std::function<void()> on_clicked;
+
+ private:
+  DevicePixelFont device_pixel_font_{this};
 };
 
 }  // namespace lorvane

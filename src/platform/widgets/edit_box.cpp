@@ -36,11 +36,6 @@ bool IsChord(const QKeyEvent& event) {
   return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
 }
 
-// Keeps the input method's composition going but drops the characters it would commit.
-void DropCommit(QInputMethodEvent* event) {
-  event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
-}
-
 }  // namespace
 
 // The typing rules and the focus-out report, the same for both kinds of editor; each kind
@@ -56,17 +51,24 @@ class EditBox::TypingEditor : public Editor {
  protected:
   virtual qsizetype LengthWithoutSelection() const = 0;
 
+  // A key is taken with its text whole, or dropped.
   void keyPressEvent(QKeyEvent* event) override {
     if (!this->isReadOnly() && !IsChord(*event) &&
-        !box_->TakesTyped(event->text(), LengthWithoutSelection())) {
+        box_->TakenOfTyped(event->text(), LengthWithoutSelection()) != event->text()) {
       event->accept();
       return;
     }
     Editor::keyPressEvent(event);
   }
+  // An input method commits several characters at once, a phrase or a composed sequence: the
+  // box takes those of them it would take typed one by one, and the caret ends after them. The
+  // composition itself goes on.
   void inputMethodEvent(QInputMethodEvent* event) override {
-    if (!this->isReadOnly() && !box_->TakesTyped(event->commitString(), LengthWithoutSelection())) {
-      DropCommit(event);
+    if (!this->isReadOnly()) {
+      const QString taken = box_->TakenOfTyped(event->commitString(), LengthWithoutSelection());
+      if (taken != event->commitString()) {
+        event->setCommitString(taken, event->replacementStart(), event->replacementLength());
+      }
     }
     Editor::inputMethodEvent(event);
   }
@@ -215,30 +217,25 @@ void EditBox::SetTextColor(const QColor& color) { SetEditorColor(QPalette::Text,
 
 void EditBox::SetBackgroundColor(const QColor& color) { SetEditorColor(QPalette::Base, color); }
 
-void EditBox::SetAlignment(Qt::Alignment alignment) {
-  if (line_) {
-    line_->setAlignment(alignment);
-    return;
-  }
-  QTextOption option = note_->document()->defaultTextOption();
-  option.setAlignment(alignment);
-  note_->document()->setDefaultTextOption(option);
-}
-
 QWidget* EditBox::Editor() const {
   if (line_) return line_;
   return note_;
 }
 
-bool EditBox::TakesTyped(const QString& typed, qsizetype length_without_selection) const {
-  const QList<uint> characters = typed.toUcs4();
-  if (characters.isEmpty() || characters.first() < 32) return true;  // a control key
-  if (typing_filter_) {
-    for (uint character : characters) {
-      if (character >= 32 && !typing_filter_(static_cast<char32_t>(character))) return false;
+QString EditBox::TakenOfTyped(const QString& typed, qsizetype length_without_selection) const {
+  QString taken;
+  qsizetype length = length_without_selection;
+  for (const char32_t character : typed.toUcs4()) {
+    // Backspace and the like, and DEL, X11's text for the Delete key: neither filtered nor counted.
+    const bool control = character < 32 || character == 0x7F;
+    if (!control) {
+      if (typing_filter_ && !typing_filter_(character)) continue;
+      if (typing_limit_ > 0 && length >= typing_limit_) break;
+      ++length;
     }
+    taken += QStringView(QChar::fromUcs4(character));
   }
-  return typing_limit_ <= 0 || length_without_selection + characters.size() <= typing_limit_;
+  return taken;
 }
 
 void EditBox::FocusLost(Qt::FocusReason reason) {

@@ -37,8 +37,9 @@ class EditBox : public QWidget {
   // SetText are not limited.
   void SetTypingLimit(int characters) { typing_limit_ = characters; }
   // A typed character of code 32 or more is taken only when the filter accepts it; otherwise it
-  // is dropped silently. Control keys (Backspace, Ctrl+C/X/V) and pasted text pass unfiltered:
-  // pasting needs the focus, so on_focus_out follows it. Drag and drop is refused.
+  // is dropped silently. Of an input method's commit, each character is filtered so. Control
+  // keys (Backspace, Delete, Ctrl+C/X/V) and pasted text pass unfiltered: pasting needs the
+  // focus, so on_focus_out follows it. Drag and drop is refused.
   void SetTypingFilter(std::function<bool(char32_t)> filter) { typing_filter_ = std::move(filter); }
 
   int CursorPosition() const;  // in characters from the start
@@ -48,7 +49,6 @@ class EditBox : public QWidget {
   // draws its text in the disabled-text colour (109, 109, 109) on the face colour.
   void SetTextColor(const QColor& color);
   void SetBackgroundColor(const QColor& color);
-  void SetAlignment(Qt::Alignment alignment);
 
   // The inner widget that takes the keyboard focus for the box.
   QWidget* Editor() const;
@@ -66,7 +66,10 @@ class EditBox : public QWidget {
   class LineEditor;
   class NoteEditor;
 
-  bool TakesTyped(const QString& typed, qsizetype length_without_selection) const;
+  // What of a typed text the box takes, character by character: each of code 32 or more that
+  // the filter accepts, while the typing limit leaves room; every control character (below 32,
+  // and DEL).
+  QString TakenOfTyped(const QString& typed, qsizetype length_without_selection) const;
   void FocusLost(Qt::FocusReason reason);
   void SetEditorColor(int role, const QColor& color);
 

@@ -20,7 +20,6 @@ class EGridView : public QAbstractScrollArea {
   // the model reports a change. The model must stay alive while the view is shown; after the
   // view is gone, the model's reports reach nothing.
   void SetModel(EGrid* model);
-  EGrid* Model() const { return model_; }
 
   // Where a cell is drawn, in the viewport's coordinates, after scrolling; empty outside the
   // grid. Fixed rows and columns stay in place while the rest scrolls.

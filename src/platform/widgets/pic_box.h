@@ -20,7 +20,6 @@ class PicBox : public QWidget {
 
   void SetPicture(const RgbImage& image);  // an empty image shows the fill alone
   void SetFillColor(const QColor& color);
-  const QImage& Picture() const { return image_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 #include "platform/widgets/status_bar.h"
 
-#include <qdrawutil.h>
-#include <QPainter>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
 #include <algorithm>
 
 #include "platform/widgets/fonts.h"
@@ -12,8 +14,9 @@
 namespace lorvane {
 namespace {
 
-constexpr int kPaneGap = 2;      // between two panes, as the bar draws them
-constexpr int kTextPadding = 3;  // inside a pane's edge
+constexpr int kPaneGap = 2;  // between two panes, as the bar draws them
+// From a pane's edge to its text: the 1-pixel sunken frame, then this.
+constexpr int kTextIndent = 2;
 
 }  // namespace
 
@@ -27,28 +30,27 @@ StatusBar::StatusBar(QWidget* parent, const char* name, const QRect& rect) : QWi
 
 void StatusBar::SetPanes(const std::vector<int>& right_edges,
                          const std::vector<std::string>& texts) {
+  for (QLabel* pane : panes_) delete pane;
+  panes_.clear();
   right_edges_ = right_edges;
   texts_.assign(right_edges.size(), QString());
   for (size_t pane = 0; pane < texts.size() && pane < texts_.size(); ++pane)
     texts_[pane] = ToQString(texts[pane]);
-  update();
+  for (size_t pane = 0; pane < right_edges_.size(); ++pane) {
+    auto* label = new QLabel(this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setIndent(kTextIndent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    panes_.push_back(label);
+  }
+  PlacePanes();
 }
 
-void StatusBar::SetPaneText(int pane, const std::string& gbk) {
-  if (pane < 0 || pane >= PaneCount()) return;
-  texts_[static_cast<size_t>(pane)] = ToQString(gbk);
-  update();
-}
-
-std::string StatusBar::PaneText(int pane) const {
-  if (pane < 0 || pane >= PaneCount()) return std::string();
-  return FromQString(texts_[static_cast<size_t>(pane)]);
-}
-
-QRect StatusBar::PaneRect(int pane) const {
-  if (pane < 0 || pane >= PaneCount()) return QRect();
-  const auto edge = [this](int index) {
-    const int right = right_edges_[static_cast<size_t>(index)];
+QRect StatusBar::PaneRect(size_t pane) const {
+  const auto edge = [this](size_t index) {
+    const int right = right_edges_[index];
     return right < 0 ? width() : std::min(right, width());
   };
   const int left = pane == 0 ? 0 : std::min(edge(pane - 1) + kPaneGap, width());
@@ -56,19 +58,20 @@ QRect StatusBar::PaneRect(int pane) const {
   return QRect(left, 0, right - left, height());
 }
 
-void StatusBar::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setFont(font());
-  for (int pane = 0; pane < PaneCount(); ++pane) {
+void StatusBar::PlacePanes() {
+  for (size_t pane = 0; pane < panes_.size(); ++pane) {
+    QLabel* label = panes_[pane];
     const QRect area = PaneRect(pane);
-    if (area.isEmpty()) continue;
-    qDrawShadePanel(&painter, area, palette(), /*sunken=*/true, 1);
-    const QRect text_area = area.adjusted(kTextPadding, 0, -kTextPadding, 0);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(text_area, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(texts_[static_cast<size_t>(pane)],
-                                                      Qt::ElideRight, text_area.width()));
+    label->setGeometry(area);
+    label->setVisible(!area.isEmpty());
+    const int room = label->contentsRect().width() - 2 * kTextIndent;
+    label->setText(label->fontMetrics().elidedText(texts_[pane], Qt::ElideRight, room));
   }
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlacePanes();
 }
 
 }  // namespace lorvane

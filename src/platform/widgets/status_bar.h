@@ -1,4 +1,4 @@
-// The status bar component: a row of panes with fixed texts, no size grip.
+// The status bar component: a row of sunken panes with fixed texts, no size grip.
 #pragma once
 
 #include <QRect>
@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <string>
 #include <vector>
+
+class QLabel;
 
 namespace lorvane {
 
@@ -16,20 +18,21 @@ class StatusBar : public QWidget {
   // The rectangle is where the bar is docked, along the bottom of its window.
   StatusBar(QWidget* parent, const char* name, const QRect& rect);
 
-  // Each pane runs from the previous pane's right edge to its own; an edge beyond the bar (or
-  // -1) ends the pane at the bar's right edge. Texts (GBK) beyond those given are empty.
+  // One pane, a label, for each right edge: it runs from the previous pane's right edge to its
+  // own; an edge beyond the bar (or -1) ends it at the bar's right edge. Texts (GBK) beyond
+  // those given are empty; a text wider than its pane ends in an ellipsis.
   void SetPanes(const std::vector<int>& right_edges, const std::vector<std::string>& texts = {});
-  void SetPaneText(int pane, const std::string& gbk);
-  std::string PaneText(int pane) const;  // GBK; empty for a pane that does not exist
-  int PaneCount() const { return static_cast<int>(right_edges_.size()); }
-  QRect PaneRect(int pane) const;  // in the bar's coordinates; empty for a pane that does not exist
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QRect PaneRect(size_t pane) const;  // in the bar's coordinates
+  void PlacePanes();
+
   std::vector<int> right_edges_;
   std::vector<QString> texts_;
+  std::vector<QLabel*> panes_;
 };
 
 }  // namespace lorvane

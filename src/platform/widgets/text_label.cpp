@@ -12,8 +12,6 @@ TextLabel::TextLabel(QWidget* parent, const char* name, const QRect& rect) : QLa
   SetTextColor(Qt::black);
 }
 
-std::string TextLabel::Text() const { return FromQString(text()); }
-
 void TextLabel::SetText(const std::string& gbk) { setText(ToQString(gbk)); }
 
 void TextLabel::SetTextColor(const QColor& color) {

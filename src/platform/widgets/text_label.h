@@ -12,8 +12,7 @@ class TextLabel : public QLabel {
   Q_OBJECT
 
  public:
-  std::string Text() const;  // GBK
-  void SetText(const std::string& gbk);
+  void SetText(const std::string& gbk);  // GBK
   void SetTextColor(const QColor& color);
 
  protected:
