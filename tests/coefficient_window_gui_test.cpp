@@ -85,9 +85,9 @@ TEST_F(CoefficientWindowTest, RowsPairBoxesWithKeys) {
   // Row 6 is captioned 异地费用系数 but holds the key 异地收入系数.
   EXPECT_STREQ(kCoefficientRows[5].value_box, "编辑框_异地费用系数");
   EXPECT_EQ(kCoefficientRows[5].key, CoefficientKey::kInterCityIncome);
-  EXPECT_EQ(GbkToUtf8(CoefficientIniKey(kCoefficientRows[5].key)), "异地收入系数");
+  EXPECT_EQ(testing::Utf8(CoefficientIniKey(kCoefficientRows[5].key)), "异地收入系数");
   EXPECT_STREQ(kCoefficientRows[0].caption, "同城总量系数");
-  EXPECT_EQ(GbkToUtf8(CoefficientIniKey(kCoefficientRows[0].key)), "同城量系数");
+  EXPECT_EQ(testing::Utf8(CoefficientIniKey(kCoefficientRows[0].key)), "同城量系数");
   EXPECT_STREQ(kCoefficientRows[7].caption_label, "透明标签9");
   EXPECT_STREQ(kCoefficientRows[8].caption_label, "透明标签8");
   for (size_t row = 0; row < kCoefficientCount; ++row) {

@@ -26,7 +26,7 @@ TEST(DefaultSetIniText, IsExactlyTheTenLines) {
   ASSERT_EQ(text.size(), 186u);
   EXPECT_EQ(text.substr(0, 8), "\x5B\xCF\xB5\xCA\xFD\x5D\x0D\x0A");
   EXPECT_EQ(text.substr(184), "\r\n");
-  EXPECT_EQ(GbkToUtf8(text),
+  EXPECT_EQ(testing::Utf8(text),
             "[系数]\r\n同城量系数=0.29\r\n同城信件系数=0.27\r\n异地信件系数=0.22\r\n"
             "同城收入系数=0.00055\r\n同信件费系数=0.0005\r\n异地收入系数=0.0008\r\n"
             "异信件费系数=0.0008\r\n电商同城系数=0.37\r\n电商异地系数=0.38\r\n");
@@ -147,7 +147,7 @@ std::string Describe(const std::string& path) {
   return "<mode " + std::to_string(st.st_mode & 0777) + "> " + testing::ReadAll(path);
 }
 
-std::string Shown(const std::string& description) { return GbkToUtf8(description.substr(0, 400)); }
+std::string Shown(const std::string& description) { return testing::Utf8(description.substr(0, 400)); }
 
 std::string Fixture(const char* name) {
   return testing::ReadAll(std::string(LORVANE_SOURCE_DIR) + "/tests/fixtures/ini/" + name);

@@ -88,7 +88,7 @@ TEST_F(ExportTest, CancelStartsNothingAndWritesNothing) {
   Export(dialog);
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(dialog.seen_type, 1);
-  EXPECT_EQ(GbkToUtf8(dialog.seen_filter), "EXCEL文件|*.XLS");
+  EXPECT_EQ(testing::Utf8(dialog.seen_filter), "EXCEL文件|*.XLS");
   EXPECT_EQ(dialog.seen_extension, ".xls");
   EXPECT_FALSE(app_.HoldsApplication());
   EXPECT_FALSE(workbooks_.HoldsWorkbook());
@@ -180,11 +180,11 @@ TEST_F(ExportTest, FailedSaveNamesTheFileAndTheCause) {
       ScriptedDialog dialog(path);
       Export(dialog);
       return messages_.size() == 1 && messages_[0].content == expected &&
-             messages_[0].flags == 0x30 && GbkToUtf8(messages_[0].caption) == "信息：";
+             messages_[0].flags == 0x30 && testing::Utf8(messages_[0].caption) == "信息：";
     };
     if (c.mount_options == nullptr) {
       EXPECT_TRUE(export_and_check())
-          << c.name << ": " << (messages_.empty() ? "no message" : GbkToUtf8(messages_[0].content));
+          << c.name << ": " << (messages_.empty() ? "no message" : testing::Utf8(messages_[0].content));
       continue;
     }
     const int result = testing::RunInChild([&] {
@@ -292,7 +292,7 @@ TEST_F(ExportTest, ARefusalInASharedFolderSaysWhy) {
     ScriptedDialog dialog(path);
     Export(dialog);
     ASSERT_EQ(messages_.size(), 1u) << name;
-    EXPECT_EQ(GbkToUtf8(messages_[0].content), "文件“" + path + "”无法保存：" + reason);
+    EXPECT_EQ(testing::Utf8(messages_[0].content), "文件“" + path + "”无法保存：" + reason);
   }
   EXPECT_EQ(testing::ReadAll(scratch_.Join("victim")), "keep");
   EXPECT_EQ(testing::ReadAll(shared + "/theirs.xls"), "theirs");
@@ -314,7 +314,7 @@ TEST_F(ExportToAFatStickTest, ANewFileAndOneOverAnExistingFile) {
     grid_.SetCellData(1, 1, 1, Gbk(month));
     ScriptedDialog dialog(path);
     Export(dialog);
-    EXPECT_TRUE(messages_.empty()) << month << ": " << GbkToUtf8(messages_.at(0).content);
+    EXPECT_TRUE(messages_.empty()) << month << ": " << testing::Utf8(messages_.at(0).content);
     const XlsContents book = ReadXls(path);
     ASSERT_TRUE(book.ok) << month << ": " << book.error;
     EXPECT_EQ(book.sheets.at(0).Cell(1, 1), month);

@@ -43,7 +43,7 @@ TEST_P(ReadIniItemFixture, ReadsAsTheProfileFunctionsDo) {
   std::string got = ReadIniItem(FixturePath(c.fixture), Gbk(c.section), Gbk(c.key), kMissing);
   std::string want = c.value ? Gbk(*c.value) : std::string(kMissing);
   EXPECT_EQ(got, want) << c.fixture << " [" << c.section << "] " << c.key << " -> "
-                       << GbkToUtf8(got);
+                       << testing::Utf8(got);
 }
 
 const ReadCase kReadCases[] = {
@@ -162,7 +162,7 @@ TEST_P(IniUpdateBytes, ChangesOnlyWhatItMust) {
   const UpdateCase& c = GetParam();
   std::string before = Gbk(c.before);
   std::string after = IniUpdate(before, Gbk(c.section), Gbk(c.key), Gbk(c.value));
-  EXPECT_EQ(after, Gbk(c.after)) << GbkToUtf8(after);
+  EXPECT_EQ(after, Gbk(c.after)) << testing::Utf8(after);
   std::string value;
   ASSERT_TRUE(IniLookup(after, Gbk(c.section), Gbk(c.key), &value));
   EXPECT_EQ(value, Gbk(c.read_as.value_or(c.value)));

@@ -76,7 +76,7 @@ class MainWindowTest : public ::testing::Test {
   std::vector<std::string> Row(int32_t row) {
     std::vector<std::string> texts;
     for (int32_t c = 0; c < window_->report_grid().ColumnCount(); ++c) {
-      texts.push_back(GbkToUtf8(window_->report_grid().GetCellData(row, c)));
+      texts.push_back(testing::Utf8(window_->report_grid().GetCellData(row, c)));
     }
     return texts;
   }
@@ -194,9 +194,9 @@ TEST_F(MainWindowTest, EmptyTotalShowsTheMessageAndChangesNothing) {
   std::remove(SetIniPath().c_str());  // a read would now give zeros
   TypeAndGenerate("0");               // becomes empty when the focus moves to the button
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(GbkToUtf8(messages_[0].content), "请输入月揽收总量！");
+  EXPECT_EQ(testing::Utf8(messages_[0].content), "请输入月揽收总量！");
   EXPECT_EQ(messages_[0].flags, 0x30);
-  EXPECT_EQ(GbkToUtf8(messages_[0].caption), "信息：");
+  EXPECT_EQ(testing::Utf8(messages_[0].caption), "信息：");
   EXPECT_EQ(Row(1), before);
   EXPECT_EQ(state_.report_row.figures, row_before.figures);
 }
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, TotalOutsideThirtyTwoBitsIsRefused) {
   Open();
   TypeAndGenerate("2147483648");
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(GbkToUtf8(messages_[0].content).find("-2147483648 至 2147483647"), std::string::npos);
+  EXPECT_NE(testing::Utf8(messages_[0].content).find("-2147483648 至 2147483647"), std::string::npos);
   EXPECT_EQ(messages_[0].flags, 0x30);
   EXPECT_EQ(Row(1)[2], "");
 }

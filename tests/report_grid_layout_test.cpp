@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> RowTexts(const EGrid& grid, int32_t row) {
   std::vector<std::string> texts;
   for (int32_t c = 0; c < grid.ColumnCount(); ++c)
-    texts.push_back(GbkToUtf8(grid.GetCellData(row, c)));
+    texts.push_back(testing::Utf8(grid.GetCellData(row, c)));
   return texts;
 }
 
@@ -44,7 +44,7 @@ TEST(InitGrid, NumberingModeWithCountZeroGivesTwentyRows) {
     EGrid grid(720);
     InitGrid(grid, Gbk("甲|乙"), Gbk(row_titles), 0, 1, 1);
     ASSERT_EQ(grid.RowCount(), 21) << row_titles;
-    EXPECT_EQ(GbkToUtf8(grid.GetCellData(0, 0)), "序列");
+    EXPECT_EQ(testing::Utf8(grid.GetCellData(0, 0)), "序列");
     for (int32_t r = 1; r <= 20; ++r) EXPECT_EQ(grid.GetCellData(r, 0), std::to_string(r));
     EXPECT_EQ(grid.DefaultColumnWidth(), 334);  // trunc((720 - 50) / 2 - 1)
     EXPECT_EQ(grid.ColumnWidth(0), 50);
@@ -58,9 +58,9 @@ TEST(InitGrid, TitledModeLeavesTheCornerAlone) {
   EXPECT_EQ(grid.RowCount(), 3);
   EXPECT_EQ(grid.ColumnCount(), 3);
   EXPECT_EQ(grid.GetCellData(0, 0), "corner");
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(1, 0)), "一月");
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(2, 0)), "二月");
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(0, 2)), "乙");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(1, 0)), "一月");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(2, 0)), "二月");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(0, 2)), "乙");
 }
 
 TEST(InitGrid, TextsThatOnlyContainTheNumberingTitleAreTitled) {
@@ -78,8 +78,8 @@ TEST(InitGrid, NoFixedColumnDropsTheRowTitles) {
   EXPECT_EQ(grid.FixedColumnCount(), 0);
   EXPECT_EQ(grid.ColumnCount(), 3);
   EXPECT_EQ(grid.RowCount(), 2);
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(0, 0)), "甲");
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(0, 2)), "丙");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(0, 0)), "甲");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(0, 2)), "丙");
 }
 
 TEST(InitGrid, DelimitersMakeEmptyColumnsButATrailingOneDoesNot) {
@@ -87,7 +87,7 @@ TEST(InitGrid, DelimitersMakeEmptyColumnsButATrailingOneDoesNot) {
   InitGrid(grid, Gbk("甲||乙|"), "", 1, 1, 1);
   EXPECT_EQ(grid.ColumnCount(), 4);
   EXPECT_EQ(grid.GetCellData(0, 2), "");
-  EXPECT_EQ(GbkToUtf8(grid.GetCellData(0, 3)), "乙");
+  EXPECT_EQ(testing::Utf8(grid.GetCellData(0, 3)), "乙");
 }
 
 TEST(SizeTitleColumns, ReadsTitlesBackAndNeverSizesColumnZero) {

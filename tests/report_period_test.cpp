@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gbk.h"
+#include "test_support.h"
 
 namespace lorvane {
 namespace {
@@ -60,9 +61,9 @@ TEST(SteppedMonthText, StaysWithinTheYearWithoutWrapping) {
 }
 
 TEST(PeriodText, JoinsYearAndMonthWithTheirSigns) {
-  EXPECT_EQ(GbkToUtf8(PeriodText("2023", "5")), "2023年5月");
-  EXPECT_EQ(GbkToUtf8(PeriodText("10000", "12")), "10000年12月");
-  EXPECT_EQ(GbkToUtf8(PeriodText("", "")), "年月");
+  EXPECT_EQ(testing::Utf8(PeriodText("2023", "5")), "2023年5月");
+  EXPECT_EQ(testing::Utf8(PeriodText("10000", "12")), "10000年12月");
+  EXPECT_EQ(testing::Utf8(PeriodText("", "")), "年月");
 }
 
 }  // namespace

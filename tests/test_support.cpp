@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/gbk.h"
 #include "platform/program_path.h"
 
 namespace lorvane::testing {
@@ -64,6 +65,33 @@ void WriteAll(const std::string& path, std::string_view bytes) {
 }
 
 bool RunningAsRoot() { return geteuid() == 0; }
+
+std::string Utf8(std::string_view gbk) {
+  const std::u16string utf16 = GbkToUtf16(gbk);
+  std::string out;
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < utf16.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
 
 int RunInChild(const std::function<int()>& body, unsigned deadline_seconds) {
   pid_t child = fork();

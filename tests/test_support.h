@@ -29,6 +29,10 @@ std::string ReadAll(const std::string& path);  // the file's bytes; empty when u
 void WriteAll(const std::string& path, std::string_view bytes);
 bool RunningAsRoot();
 
+// A GBK text in UTF-8, for comparing with the source's own spelling and for failure messages;
+// through the program's own GbkToUtf16.
+std::string Utf8(std::string_view gbk);
+
 // Runs `body` in a child process and returns its result; -1 when the child did not end by
 // itself within the deadline (it is killed then) or crashed. A body that may block (a FIFO,
 // a lock) thus fails its test instead of hanging the run.

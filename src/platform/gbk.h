@@ -9,7 +9,6 @@ namespace lorvane {
 
 // Invalid or unmappable input is replaced (U+FFFD one way, '?' the other) and conversion
 // goes on; neither function fails.
-std::string GbkToUtf8(std::string_view gbk);
 std::u16string GbkToUtf16(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 

@@ -73,8 +73,6 @@ std::string Convert(const char* to, const char* from, std::string_view input,
 
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) { return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD"); }
-
 std::u16string GbkToUtf16(std::string_view gbk) {
   std::string bytes = Convert("UTF-16LE", "GBK", gbk, std::string_view("\xFD\xFF", 2));
   std::u16string out(bytes.size() / 2, u'\0');
