@@ -66,8 +66,7 @@ void WriteAll(const std::string& path, std::string_view bytes) {
 
 bool RunningAsRoot() { return geteuid() == 0; }
 
-std::string Utf8(std::string_view gbk) {
-  const std::u16string utf16 = GbkToUtf16(gbk);
+std::string Utf16ToUtf8(std::u16string_view utf16) {
   std::string out;
   for (size_t i = 0; i < utf16.size(); ++i) {
     char32_t c = utf16[i];
@@ -92,6 +91,8 @@ std::string Utf8(std::string_view gbk) {
   }
   return out;
 }
+
+std::string Utf8(std::string_view gbk) { return Utf16ToUtf8(GbkToUtf16(gbk)); }
 
 int RunInChild(const std::function<int()>& body, unsigned deadline_seconds) {
   pid_t child = fork();
@@ -118,16 +119,19 @@ int RunAsNobody(const std::function<int()>& body, unsigned deadline_seconds) {
 
 bool EnterOwnMountNamespace(const std::string& path) {
   if (unshare(CLONE_NEWNS) != 0) return false;
-  // A private mount propagates nothing back to the parent's namespace. In a chroot "/" need
-  // not be a mount at all (EINVAL): then the nearest mount at or above the path is made private.
-  std::string at = path;
-  for (;;) {
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
-    if (errno != EINVAL || at.empty() || at == "/") return false;
+  // A private mount propagates nothing back to the parent's namespace.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+  if (errno != EINVAL) return false;
+  // In a chroot "/" need not be a mount at all: the nearest mount at or above the path is
+  // made private instead, and where there is none inside the chroot, the path is bound onto
+  // itself to be one (only that bind can reach the outside, should the mount around the
+  // chroot be shared).
+  for (std::string at = path; !at.empty(); at = at.substr(0, at.rfind('/'))) {
     if (mount(nullptr, at.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
     if (errno != EINVAL) return false;
-    at = at.substr(0, at.rfind('/'));
   }
+  return mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, path.c_str(), nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 bool MountTmpfsInOwnNamespace(const std::string& directory, const char* options) {

@@ -32,6 +32,7 @@ bool RunningAsRoot();
 // A GBK text in UTF-8, for comparing with the source's own spelling and for failure messages;
 // through the program's own GbkToUtf16.
 std::string Utf8(std::string_view gbk);
+std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Runs `body` in a child process and returns its result; -1 when the child did not end by
 // itself within the deadline (it is killed then) or crashed. A body that may block (a FIFO,
