@@ -3,15 +3,24 @@
 # with apt-get; otherwise it prints the commands that are needed and fails. A package may name
 # its architecture (libc6:arm64); that architecture is added to dpkg first when it is new.
 set -euo pipefail
+native=$(dpkg --print-architecture)
+# Installed for the architecture it names, or else for this machine's own (or for all): with
+# libc6:arm64 beside libc6, a plain query answers for both.
+installed() {
+  local name=$1 architecture=$native
+  if [[ "$1" == *:* ]]; then name=${1%%:*}; architecture=${1##*:}; fi
+  dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null |
+    awk -v a="$architecture" '$1 == "install" && $2 == "ok" && $3 == "installed" &&
+                              ($4 == a || $4 == "all") { found = 1 } END { exit !found }'
+}
 missing=()
 new_architectures=()
 for package in "$@"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] && continue
+  installed "$package" && continue
   missing+=("$package")
   if [[ "$package" == *:* ]]; then
     architecture=${package##*:}
-    if [ "$architecture" != "$(dpkg --print-architecture)" ] &&
+    if [ "$architecture" != "$native" ] &&
        ! dpkg --print-foreign-architectures | grep -qx "$architecture" &&
        [[ " ${new_architectures[*]} " != *" $architecture "* ]]; then
       new_architectures+=("$architecture")
