@@ -103,7 +103,8 @@ using KillSort = std::function<int(const std::optional<std::string>& before,
 
 // Runs `step` over and over in a forked child and kills it with SIGKILL at `trials` random
 // moments, each within two of its longest steps from its start. The moments come from a random
-// seed, printed with the tally; LORVANE_KILL_SEED=<seed> replays a run. After each kill the file at
+// seed, printed with the tally; LORVANE_KILL_SEED=<seed> sets it, for the same sequence of
+// pauses again (scaled by the step time measured in that run). After each kill the file at
 // `path` is sorted; every other entry of its folder is a leftover, sorted the same way to tell
 // whether it is whole. `next_save` (when given) then runs, and the entries still left after it are
 // counted; all of them are removed before the next trial. Prints the tally under `what`; the
