@@ -140,10 +140,24 @@ struct SaveTarget {
 FileFailure ResolveSaveTarget(const std::string& path, SaveTarget* target) {
   constexpr int kMaxHops = 40;  // the kernel's own limit for one lookup
   if (path.empty()) return FailureOf(ENOENT);
-  std::deque<std::string> pending = PathParts(path);
-  Descriptor folder(open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Descriptor folder;
   struct stat folder_status;
-  if (!folder || fstat(folder.get(), &folder_status) != 0) return FailureOf(errno);
+  auto enter = [&](int next) {
+    folder.reset(next);
+    return folder && fstat(folder.get(), &folder_status) == 0;
+  };
+  auto land = [&](const std::string& name, const struct stat* status) {
+    target->folder = std::move(folder);
+    target->folder_status = folder_status;
+    target->name = name;
+    target->exists = status != nullptr;
+    if (status != nullptr) target->status = *status;
+    return FileFailure{};
+  };
+  if (!enter(open(path.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC))) {
+    return FailureOf(errno);
+  }
+  std::deque<std::string> pending = PathParts(path);
   bool name_from_link = false;
   int hops = 0;
   while (!pending.empty()) {
@@ -154,11 +168,7 @@ FileFailure ResolveSaveTarget(const std::string& path, SaveTarget* target) {
     if (fstatat(folder.get(), part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT || !last) return FailureOf(errno);
       if (name_from_link) return FileFailure{FileError::kNotRegularFile, "Dangling symbolic link"};
-      target->folder = std::move(folder);
-      target->folder_status = folder_status;
-      target->name = part;
-      target->exists = false;
-      return {};
+      return land(part, nullptr);
     }
     if (S_ISLNK(st.st_mode)) {
       if (++hops > kMaxHops) return FailureOf(ELOOP);
@@ -172,26 +182,17 @@ FileFailure ResolveSaveTarget(const std::string& path, SaveTarget* target) {
       if (last) name_from_link = true;
       const std::deque<std::string> link_parts = PathParts(link);
       pending.insert(pending.begin(), link_parts.begin(), link_parts.end());
-      if (link.front() == '/') {
-        folder.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!folder || fstat(folder.get(), &folder_status) != 0) return FailureOf(errno);
+      if (link.front() == '/' && !enter(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC))) {
+        return FailureOf(errno);
       }
       continue;
     }
-    if (last) {
-      target->folder = std::move(folder);
-      target->folder_status = folder_status;
-      target->name = part;
-      target->exists = true;
-      target->status = st;
-      return {};
-    }
+    if (last) return land(part, &st);
     if (!S_ISDIR(st.st_mode)) return FailureOf(ENOTDIR);
     // O_NOFOLLOW: a part swapped for a link since the fstatat fails here instead of being followed.
-    Descriptor next(
-        openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!next || fstat(next.get(), &folder_status) != 0) return FailureOf(errno);
-    folder = std::move(next);
+    if (!enter(openat(folder.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))) {
+      return FailureOf(errno);
+    }
   }
   return FailureOf(EISDIR);  // the path names a folder itself ("/", or a link to one)
 }
@@ -549,6 +550,14 @@ FileFailure Save(int folder, const std::string& name, std::string_view bytes, co
   return FailureOf(EOPNOTSUPP);
 }
 
+// Save in the target's folder, which is first cleared of what killed saves left there.
+FileFailure SaveAt(const SaveTarget& target, std::string_view bytes, const OldFile* old) {
+  Descriptor folder(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return FailureOf(errno);
+  RemoveLeftovers(folder.get());
+  return Save(folder.get(), target.name, bytes, old);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -593,10 +602,7 @@ bool CreateNewFile(const std::string& path, std::string_view bytes) {
   // Anything at the path, a link too, keeps the name.
   SaveTarget target;
   if (Failed(ResolveSaveTarget(path, &target)) || target.exists) return false;
-  Descriptor folder(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folder) return false;
-  RemoveLeftovers(folder.get());
-  return !Failed(Save(folder.get(), target.name, bytes, nullptr));
+  return !Failed(SaveAt(target, bytes, nullptr));
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, FileFailure* why) {
@@ -626,18 +632,15 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
       }
       if ((st.st_mode & 0222) == 0) return fail(FailureOf(EACCES));
     }
-    Descriptor folder(openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder) return fail(FailureOf(errno));
     std::optional<OldFile> old;
     if (target.exists) {
       old.emplace();
-      if (FileFailure failure = ReadOldFile(folder.get(), target.name, &*old); Failed(failure)) {
+      if (FileFailure failure = ReadOldFile(target.folder.get(), target.name, &*old);
+          Failed(failure)) {
         return fail(failure);
       }
     }
-    RemoveLeftovers(folder.get());
-    if (FileFailure failure = Save(folder.get(), target.name, bytes, old ? &*old : nullptr);
-        Failed(failure)) {
+    if (FileFailure failure = SaveAt(target, bytes, old ? &*old : nullptr); Failed(failure)) {
       return fail(failure);
     }
     return true;

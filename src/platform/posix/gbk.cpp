@@ -86,10 +86,7 @@ std::u16string GbkToUtf16(std::string_view gbk) {
 std::string Utf8ToGbk(std::string_view utf8) { return Convert("GBK", "UTF-8", utf8, "?"); }
 
 bool GbkConversionWorks() {
-  const iconv_t none = reinterpret_cast<iconv_t>(-1);
-  if (DescriptorFor("GBK", "UTF-8") == none || DescriptorFor("UTF-16LE", "GBK") == none) {
-    return false;
-  }
+  // Without a converter the bytes pass through unchanged, which neither comparison takes.
   return Utf8ToGbk("系数") == "\xCF\xB5\xCA\xFD" && GbkToUtf16("\xCF\xB5\xCA\xFD") == u"系数";
 }
 
