@@ -60,17 +60,8 @@ Finished RunWithDisplay(const std::string& display, std::chrono::seconds deadlin
     _exit(127);
   }
   Finished finished;
-  if (child < 0) return finished;
-  const auto end = std::chrono::steady_clock::now() + deadline;
   int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > end) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return finished;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  if (child < 0 || !testing::WaitForChild(child, deadline, &status)) return finished;
   finished.in_time = true;
   if (WIFEXITED(status)) finished.exit_code = WEXITSTATUS(status);
   finished.standard_error = testing::ReadAll(errors);
@@ -117,15 +108,7 @@ class ProgramCopy : public ::testing::Test {
   // The exit code of a child that must end by itself within the deadline; -1 otherwise.
   static int ExitCode(pid_t child) {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!testing::WaitForChild(child, std::chrono::seconds(20), &status)) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

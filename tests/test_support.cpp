@@ -107,6 +107,27 @@ int RunInChild(const std::function<int()>& body, unsigned deadline_seconds) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool WaitForChild(pid_t child, std::chrono::milliseconds deadline, int* status) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int ignored = 0;
+  if (status == nullptr) status = &ignored;
+  while (waitpid(child, status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(child, SIGKILL);
+      waitpid(child, status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void SilenceOutput() {
+  const int null = open("/dev/null", O_RDWR);
+  dup2(null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+}
+
 int RunAsNobody(const std::function<int()>& body, unsigned deadline_seconds) {
   return RunInChild(
       [&] {
@@ -151,20 +172,13 @@ int RunTool(std::vector<std::string> argv) {
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    alarm(30);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return RunInChild(
+      [&] {
+        SilenceOutput();
+        execvp(args[0], args.data());
+        return 127;
+      },
+      30);
 }
 
 constexpr long kFuseMagic = 0x65735546;
@@ -210,9 +224,7 @@ FatMount::FatMount(const std::string& image, const std::string& mount_point)
     return;
   }
   if (driver == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    SilenceOutput();
     execlp("fusefat", "fusefat", "-f", "-s", "-o", "rw+", image.c_str(), mount_point.c_str(),
            static_cast<char*>(nullptr));
     _exit(127);
@@ -240,15 +252,7 @@ FatMount::~FatMount() {
   if (IsFuseMount(mount_point_)) umount2(mount_point_.c_str(), MNT_DETACH);
   if (driver_ < 0) return;
   // Unmounting ends the driver; it is killed should it linger.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (waitpid(driver_, nullptr, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(driver_, SIGKILL);
-      waitpid(driver_, nullptr, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  WaitForChild(driver_, std::chrono::seconds(5));
 }
 
 const char* const kReportColumnTitles[15] = {

@@ -1,6 +1,9 @@
 // Helpers shared by the tests: a scratch program directory and file access.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +41,13 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // itself within the deadline (it is killed then) or crashed. A body that may block (a FIFO,
 // a lock) thus fails its test instead of hanging the run.
 int RunInChild(const std::function<int()>& body, unsigned deadline_seconds = 10);
+
+// Waits for the child to end by itself within the deadline; false when it had to be killed.
+// `status`, when given, gets its wait status.
+bool WaitForChild(pid_t child, std::chrono::milliseconds deadline, int* status = nullptr);
+
+// In a forked child only: standard output and error to /dev/null.
+void SilenceOutput();
 
 // RunInChild as nobody (user and group 65534, no other groups); 100 when the child could not
 // become nobody. Root reads and writes what it likes, so a case about permissions runs so.
